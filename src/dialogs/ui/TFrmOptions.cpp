@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "dialogs/ui/TFrmOptions.h"
+
+#include "shell/ui/Named.h"
+#include "shell/ui/TFrmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList kBitrates = {"32", "40", "48", "56", "64", "80", "96", "112",
+                               "128", "160", "192", "224", "256", "320"};
+}
+
+TFrmOptions::TFrmOptions(TFrmMain *main)
+    : QDialog(main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("TFrmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setModal(true);
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    LblProjectDir = Named<QLabel>(this, "LblProjectDir");
+    LblProjectDir->setText(QStringLiteral("Project folder"));
+    EdtProjectDir = Named<QLineEdit>(this, "EdtProjectDir");
+    BtnSelect = Named<QPushButton>(this, "BtnSelect");
+    BtnSelect->setText(QStringLiteral("Select"));
+    BtnOpenFolder = Named<QPushButton>(this, "BtnOpenFolder");
+    BtnOpenFolder->setText(QStringLiteral("..."));
+    grid->addWidget(LblProjectDir, row++, 0, 1, 3);
+    grid->addWidget(EdtProjectDir, row, 0);
+    grid->addWidget(BtnSelect, row, 1);
+    grid->addWidget(BtnOpenFolder, row++, 2);
+
+    LblSuffix = Named<QLabel>(this, "LblSuffix");
+    LblSuffix->setText(QStringLiteral("Prefix for automatically created files"));
+    EdtSuffix = Named<QLineEdit>(this, "EdtSuffix");
+    EdtSuffix->setText(QStringLiteral("Audio_"));
+    grid->addWidget(LblSuffix, row++, 0, 1, 3);
+    grid->addWidget(EdtSuffix, row++, 0, 1, 3);
+
+    auto check = [&](QCheckBox *&box, const char *name, const QString &caption, bool ticked) {
+        box = Named<QCheckBox>(this, name);
+        box->setText(caption);
+        box->setChecked(ticked);
+        grid->addWidget(box, row++, 0, 1, 3);
+    };
+    check(ChbMilliseconds, "ChbMilliseconds", QStringLiteral("View time in milliseconds"), false);
+    check(ChkLaunchConverter, "ChkLaunchConverter", QStringLiteral("Launch converter on startup"), false);
+    check(ChbPlaybackLoop, "ChbPlaybackLoop", QStringLiteral("Always loop playback"), false);
+    check(ChkDeleteTempFiles, "ChkDeleteTempFiles", QStringLiteral("Delete temporary files on close"), false);
+    check(ChbAutoClose, "ChbAutoClose",
+          QStringLiteral("Close files automatically while using \"Record Next\""), true);
+    check(ChbAutoMP3, "ChbAutoMP3", QStringLiteral("Create MP3s while using \"Record Next\""), false);
+    check(ChbUseFilePool, "ChbUseFilePool", QStringLiteral("Use the filename pool"), true);
+
+    ChbRecordLimit = Named<QCheckBox>(this, "ChbRecordLimit");
+    ChbRecordLimit->setText(QStringLiteral("Limit recording to"));
+    EdtRecordLimit = Named<QLineEdit>(this, "EdtRecordLimit");
+    EdtRecordLimit->setText(QStringLiteral("3000"));
+    LblSeconds = Named<QLabel>(this, "LblSeconds");
+    LblSeconds->setText(QStringLiteral("seconds"));
+    grid->addWidget(ChbRecordLimit, row, 0);
+    grid->addWidget(EdtRecordLimit, row, 1);
+    grid->addWidget(LblSeconds, row++, 2);
+    check(ChbAutoNext, "ChbAutoNext", QStringLiteral("Record next file after limit"), false);
+
+    LblTheme = Named<QLabel>(this, "LblTheme");
+    LblTheme->setText(QStringLiteral("Display theme"));
+    CbbTheme = Named<QComboBox>(this, "CbbTheme");
+    CbbTheme->setEditable(true);
+    CbbTheme->setEditText(QStringLiteral("StyleStandard.wvthm"));
+    BtnCustBackground = Named<QPushButton>(this, "BtnCustBackground");
+    BtnCustBackground->setText(QStringLiteral("..."));
+    BtnCustBackgroundReset = Named<QPushButton>(this, "BtnCustBackgroundReset");
+    BtnCustBackgroundReset->setText(QStringLiteral("X"));
+    grid->addWidget(LblTheme, row++, 0, 1, 3);
+    grid->addWidget(CbbTheme, row, 0);
+    grid->addWidget(BtnCustBackground, row, 1);
+    grid->addWidget(BtnCustBackgroundReset, row++, 2);
+
+    LblFont = Named<QLabel>(this, "LblFont");
+    LblFont->setText(QStringLiteral("Font"));
+    BtnFont = Named<QPushButton>(this, "BtnFont");
+    BtnFontReset = Named<QPushButton>(this, "BtnFontReset");
+    BtnFontReset->setText(QStringLiteral("X"));
+    grid->addWidget(LblFont, row++, 0, 1, 3);
+    grid->addWidget(BtnFont, row, 0, 1, 2);
+    grid->addWidget(BtnFontReset, row++, 2);
+
+    LblBitrate = Named<QLabel>(this, "LblBitrate");
+    LblBitrate->setText(QStringLiteral("MP3 bitrate"));
+    CbbBitrate = Named<QComboBox>(this, "CbbBitrate");
+    CbbBitrate->setEditable(true);
+    CbbBitrate->addItems(kBitrates);
+    CbbBitrate->lineEdit()->setMaxLength(4);
+    CbbBitrate->setEditText(QStringLiteral("192"));
+    grid->addWidget(LblBitrate, row, 0);
+    grid->addWidget(CbbBitrate, row++, 1, 1, 2);
+
+    auto edit = [&](QLabel *&label, QLineEdit *&field, const char *labelName, const char *editName,
+                    const QString &caption) {
+        label = Named<QLabel>(this, labelName);
+        label->setText(caption);
+        field = Named<QLineEdit>(this, editName);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1, 1, 2);
+    };
+    edit(LblArtist, EdtArtist, "LblArtist", "EdtArtist", QStringLiteral("Artist"));
+    edit(LblAlbum, EdtAlbum, "LblAlbum", "EdtAlbum", QStringLiteral("Album"));
+    edit(LblYear, EdtYear, "LblYear", "EdtYear", QStringLiteral("Year"));
+
+    BtnOpenTempFiles = Named<QPushButton>(this, "BtnOpenTempFiles");
+    BtnOpenTempFiles->setText(QStringLiteral("..."));
+    BtnOK = Named<QPushButton>(this, "BtnOK");
+    BtnOK->setText(QStringLiteral("OK"));
+    BtnOK->setDefault(true);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BtnOpenTempFiles);
+    buttons->addStretch();
+    buttons->addWidget(BtnOK);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+}

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "shell/AppFolders.h"
+
+#include "files/FileTools.h"
+#include "storage/InitFileStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+QString WithTrailingSlash(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+QString PerUserDataFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return WithTrailingSlash(xdg);
+    return WithTrailingSlash(QDir::homePath() + QStringLiteral("/.local/share"));
+}
+
+QString CommonDataFolder()
+{
+    const QString dir = qEnvironmentVariable("WAVORIN_COMMON_DATA_DIR");
+    return WithTrailingSlash(dir.isEmpty() ? QStringLiteral("/var/lib") : dir);
+}
+
+AppFolders ResolveAppFolders(const QString &programFolder)
+{
+    AppFolders folders;
+    folders.program = WithTrailingSlash(programFolder);
+
+    InitFileStore savePath(InitFileStore::Mode::Plain);
+    if (savePath.Load(folders.program + QStringLiteral("SavePath.ini"))) {
+        const QString named = savePath.ReadString(QStringLiteral("ApplicationStorage"), QString());
+        if (!named.isEmpty()) {
+            const QString absolute = QDir::isAbsolutePath(named)
+                                         ? named
+                                         : folders.program + named;
+            if (FolderExists(absolute)) {
+                folders.storage = WithTrailingSlash(QDir::cleanPath(QFileInfo(absolute).absoluteFilePath()));
+                return folders;
+            }
+        }
+    }
+
+    // The XDG base folder is the platform's own and may not exist yet on a fresh account;
+    // below it the program creates its folders one level at a time.
+    const QString base = PerUserDataFolder();
+    QDir().mkpath(base);
+    QString folder = base + QStringLiteral("Pellmore/");
+    CreateFolder(folder);
+    folder += QStringLiteral("Wavorin/");
+    CreateFolder(folder);
+    folders.storage = folder;
+    folders.storageIsPerUser = true;
+    return folders;
+}
+
+QStringList RequiredToolFiles()
+{
+    return {QStringLiteral("bin/main.wav"), QStringLiteral("bin/lame"), QStringLiteral("bin/ffmpeg"),
+            QStringLiteral("bin/oggenc"), QStringLiteral("bin/oggdec")};
+}
+
+QString FirstMissingToolFile(const QString &programFolder)
+{
+    for (const QString &file : RequiredToolFiles()) {
+        if (!QFileInfo::exists(programFolder + file))
+            return file;
+    }
+    return QString();
+}

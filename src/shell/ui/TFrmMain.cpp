@@ -1,0 +1,558 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "shell/ui/TFrmMain.h"
+
+#include "audio/ui/TFrmAudio.h"
+#include "converter/ui/TFrmConvert.h"
+#include "converter/ui/TFrmFilePool.h"
+#include "converter/ui/TFrmProgress.h"
+#include "dialogs/ui/TFrmAbout.h"
+#include "dialogs/ui/TFrmOptions.h"
+#include "dialogs/ui/TFrmTextInput.h"
+#include "files/FileTools.h"
+#include "playlist/ui/TFrmPlayList.h"
+#include "shell/ui/Named.h"
+#include "storage/InstallationRecord.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kToolsMissing =
+    "Installation corrupted: At least one of the converter files is missing. Please reinstall or "
+    "check the 'bin'-folder!";
+}
+
+TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("TFrmMain"));
+
+    // Creation, in the order the rest of the program relies on.
+    buildWindow();
+    m_mainFont = DesignedFont();
+    setFont(ToQFont(m_mainFont, font()));
+    m_defaultFontHeight = m_mainFont.height;
+
+    m_folders.program = WithTrailingSlash(programFolder);
+    MenLicense->setVisible(QFileInfo::exists(m_folders.licenseFile()));
+    const bool changes = QFileInfo::exists(m_folders.changesFile());
+    MenReadMe->setVisible(changes);
+    MenCheckUpdate->setVisible(changes);
+
+    m_openConverter = !args.isEmpty() && args.first().toLower() == QLatin1String("-conv");
+
+    m_folders = ResolveAppFolders(m_folders.program);
+    if (m_folders.storageIsPerUser)
+        WriteInstallationRecord(m_folders.program, CommonDataFolder());
+
+    setAcceptDrops(true);
+    createDialogs();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+QToolButton *TFrmMain::makeToolButton(const char *name, const QString &caption)
+{
+    auto *button = Named<QToolButton>(PnlTop, name);
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(75, 64);
+    button->setIconSize(QSize(42, 42));
+    return button;
+}
+
+QAction *TFrmMain::makeItem(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *item = Named<QAction>(this, name);
+    item->setText(caption);
+    menu->addAction(item);
+    return item;
+}
+
+QAction *TFrmMain::makeAction(const char *name, const QKeySequence &key)
+{
+    auto *action = Named<QAction>(this, name);
+    action->setShortcut(key);
+    addAction(action);
+    return action;
+}
+
+void TFrmMain::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Pellmore Wavorin"));
+    resize(650, 451);
+    setMinimumSize(566, 300);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(216, 216, 216));
+    setPalette(palette);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PnlTop = Named<QWidget>(central, "PnlTop");
+    PnlTop->setFixedHeight(70);
+    ImgButtons = Named<QLabel>(PnlTop, "ImgButtons");
+    ImgButtons->setScaledContents(true);
+    ImgButtons->lower();
+    auto *buttons = new QHBoxLayout(PnlTop);
+    buttons->setContentsMargins(2, 3, 2, 3);
+    buttons->setSpacing(0);
+    BtnOpen = makeToolButton("BtnOpen", QStringLiteral("Open"));
+    BtnSave = makeToolButton("BtnSave", QStringLiteral("Save"));
+    BtnStop = makeToolButton("BtnStop", QStringLiteral("Stop"));
+    BtnPlay = makeToolButton("BtnPlay", QStringLiteral("Play"));
+    BtnPause = makeToolButton("BtnPause", QStringLiteral("Pause"));
+    BtnPause->hide();
+    BtnRecord = makeToolButton("BtnRecord", QStringLiteral("Record"));
+    BtnRecordNext = makeToolButton("BtnRecordNext", QStringLiteral("Record next"));
+    BtnConvert = makeToolButton("BtnConvert", QStringLiteral("Converter"));
+    BtnFilePool = makeToolButton("BtnFilePool", QStringLiteral("Name pool"));
+    for (QToolButton *b : {BtnOpen, BtnSave, BtnStop, BtnPlay, BtnPause, BtnRecord, BtnRecordNext,
+                           BtnConvert, BtnFilePool})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    PgcWindows = Named<QTabBar>(central, "PgcWindows");
+    PgcWindows->setFixedHeight(25);
+    PgcWindows->setExpanding(false);
+    PgcWindows->setDrawBase(true);
+    PgcWindows->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopWindows = Named<QMenu>(this, "PopWindows");
+    PopClose = Named<QAction>(this, "PopClose");
+    PopClose->setText(QStringLiteral("Close"));
+    PopWindows->addAction(PopClose);
+
+    MdiArea = Named<QMdiArea>(central, "MdiArea");
+    MdiArea->setBackground(QColor(216, 216, 216));
+    layout->addWidget(PnlTop);
+    layout->addWidget(PgcWindows);
+    layout->addWidget(MdiArea, 1);
+    setCentralWidget(central);
+
+    buildMenus();
+
+    TimErase = Named<QTimer>(this, "TimErase");
+    TimErase->setInterval(2000);
+    connect(TimErase, &QTimer::timeout, this, &TFrmMain::TimEraseTimer);
+    TimErase->start();
+}
+
+void TFrmMain::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    MenFile = Named<QMenu>(bar, "MenFile");
+    MenFile->setTitle(QStringLiteral("File"));
+    MenNew = makeItem(MenFile, "MenNew", QStringLiteral("New"));
+    MenOpen = makeItem(MenFile, "MenOpen", QStringLiteral("Open"));
+    MenSave = makeItem(MenFile, "MenSave", QStringLiteral("Save"));
+    MenSaveAs = makeItem(MenFile, "MenSaveAs", QStringLiteral("Save as..."));
+    MenClose = makeItem(MenFile, "MenClose", QStringLiteral("Close"));
+    MenCloseAll = makeItem(MenFile, "MenCloseAll", QStringLiteral("Close all"));
+    MenFile->addSeparator();
+    MenRecent = Named<QMenu>(MenFile, "MenRecent");
+    MenRecent->setTitle(QStringLiteral("Recent"));
+    MenFile->addMenu(MenRecent);
+    MenFileLine03 = MenRecent->addSeparator();
+    MenFileLine03->setObjectName(QStringLiteral("MenFileLine03"));
+    MenClear = makeItem(MenRecent, "MenClear", QStringLiteral("Clear"));
+    MenDeactivate = makeItem(MenRecent, "MenDeactivate", QStringLiteral("Deactivate"));
+    MenDeactivate->setCheckable(true);
+    MenFile->addSeparator();
+    MenExit = makeItem(MenFile, "MenExit", QStringLiteral("Exit"));
+    bar->addMenu(MenFile);
+
+    MenEdit = Named<QMenu>(bar, "MenEdit");
+    MenEdit->setTitle(QStringLiteral("Edit"));
+    MenPlay = makeItem(MenEdit, "MenPlay", QStringLiteral("Play"));
+    MenPause = makeItem(MenEdit, "MenPause", QStringLiteral("Pause"));
+    MenStop = makeItem(MenEdit, "MenStop", QStringLiteral("Stop"));
+    MenRecord = makeItem(MenEdit, "MenRecord", QStringLiteral("Record"));
+    MenEdit->addSeparator();
+    MenRecordNext = makeItem(MenEdit, "MenRecordNext", QStringLiteral("Record next"));
+    bar->addMenu(MenEdit);
+
+    MenView = Named<QMenu>(bar, "MenView");
+    MenView->setTitle(QStringLiteral("View"));
+    MenConverter = makeItem(MenView, "MenConverter", QStringLiteral("Converter (MP3/WAV)"));
+    MenFilenamepool = makeItem(MenView, "MenFilenamepool", QStringLiteral("Filename pool"));
+    MenPlaylist = makeItem(MenView, "MenPlaylist", QStringLiteral("Playlist"));
+    MenView->addSeparator();
+    MenOptions = makeItem(MenView, "MenOptions", QStringLiteral("Options"));
+    MenVolumeSettings = makeItem(MenView, "MenVolumeSettings", QStringLiteral("Volume settings"));
+    MenView->addSeparator();
+    MenStartPos = makeItem(MenView, "MenStartPos", QStringLiteral("Start position marker"));
+    MenStartPos->setCheckable(true);
+    MenEndPos = makeItem(MenView, "MenEndPos", QStringLiteral("End position marker"));
+    MenEndPos->setCheckable(true);
+    bar->addMenu(MenView);
+
+    MenWindow = Named<QMenu>(bar, "MenWindow");
+    MenWindow->setTitle(QStringLiteral("&Window"));
+    MenTile = makeItem(MenWindow, "MenTile", QStringLiteral("&Tile"));
+    MenCascade = makeItem(MenWindow, "MenCascade", QStringLiteral("&Cascade"));
+    MenArrageIcons = makeItem(MenWindow, "MenArrageIcons", QStringLiteral("&Arrange icons"));
+    MenWindow->addSeparator();
+    MenNext = makeItem(MenWindow, "MenNext", QStringLiteral("Next"));
+    MenLast = makeItem(MenWindow, "MenLast", QStringLiteral("Last"));
+    bar->addMenu(MenWindow);
+
+    MenHelp = Named<QMenu>(bar, "MenHelp");
+    MenHelp->setTitle(QStringLiteral("?"));
+    MenUsage = makeItem(MenHelp, "MenUsage", QStringLiteral("Help"));
+    MenLicense = makeItem(MenHelp, "MenLicense", QStringLiteral("License"));
+    MenReadMe = makeItem(MenHelp, "MenReadMe", QStringLiteral("Changes"));
+    MenCheckUpdate = makeItem(MenHelp, "MenCheckUpdate", QStringLiteral("Check for update"));
+    MenHelp->addSeparator();
+    MenInfo = makeItem(MenHelp, "MenInfo", QStringLiteral("Info"));
+    bar->addMenu(MenHelp);
+
+    // The keys belong to the window's actions; the menu captions only show them.
+    ActNew = makeAction("ActNew", QKeySequence(Qt::CTRL | Qt::Key_N));
+    ActOpen = makeAction("ActOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
+    ActSave = makeAction("ActSave", QKeySequence(Qt::CTRL | Qt::Key_S));
+    ActExit = makeAction("ActExit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ActPlay = makeAction("ActPlay", QKeySequence(Qt::CTRL | Qt::Key_P));
+    ActStop = makeAction("ActStop", QKeySequence(Qt::CTRL | Qt::Key_I));
+    ActRecord = makeAction("ActRecord", QKeySequence(Qt::CTRL | Qt::Key_R));
+    ActRecordNext = makeAction("ActRecordNext", QKeySequence(Qt::Key_F4));
+    ActConverter = makeAction("ActConverter", QKeySequence(Qt::Key_F2));
+    ActFilePool = makeAction("ActFilePool", QKeySequence(Qt::Key_F3));
+    ActPlaylist = makeAction("ActPlaylist", QKeySequence(Qt::Key_F5));
+    ActHelp = makeAction("ActHelp", QKeySequence(Qt::Key_F1));
+    ActNext = makeAction("ActNext", QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    ActLast = makeAction("ActLast", QKeySequence(Qt::SHIFT | Qt::Key_F2));
+
+    auto bind = [this](QObject *sender, void (TFrmMain::*handler)()) {
+        if (auto *action = qobject_cast<QAction *>(sender))
+            connect(action, &QAction::triggered, this, handler);
+        else if (auto *button = qobject_cast<QAbstractButton *>(sender))
+            connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    for (QObject *s : {static_cast<QObject *>(MenNew), static_cast<QObject *>(ActNew)})
+        bind(s, &TFrmMain::MenNewClick);
+    for (QObject *s : {static_cast<QObject *>(MenOpen), static_cast<QObject *>(ActOpen), static_cast<QObject *>(BtnOpen)})
+        bind(s, &TFrmMain::MenOpenClick);
+    for (QObject *s : {static_cast<QObject *>(MenSave), static_cast<QObject *>(ActSave), static_cast<QObject *>(BtnSave)})
+        bind(s, &TFrmMain::MenSaveClick);
+    bind(MenSaveAs, &TFrmMain::MenSaveAsClick);
+    bind(MenClose, &TFrmMain::MenCloseClick);
+    bind(PopClose, &TFrmMain::MenCloseClick);
+    bind(MenCloseAll, &TFrmMain::MenCloseAllClick);
+    for (QObject *s : {static_cast<QObject *>(MenExit), static_cast<QObject *>(ActExit)})
+        bind(s, &TFrmMain::MenExitClick);
+    for (QObject *s : {static_cast<QObject *>(MenPlay), static_cast<QObject *>(ActPlay), static_cast<QObject *>(BtnPlay)})
+        bind(s, &TFrmMain::MenPlayClick);
+    for (QObject *s : {static_cast<QObject *>(MenPause), static_cast<QObject *>(BtnPause)})
+        bind(s, &TFrmMain::MenPauseClick);
+    for (QObject *s : {static_cast<QObject *>(MenStop), static_cast<QObject *>(ActStop), static_cast<QObject *>(BtnStop)})
+        bind(s, &TFrmMain::MenStopClick);
+    for (QObject *s : {static_cast<QObject *>(MenRecord), static_cast<QObject *>(ActRecord)})
+        bind(s, &TFrmMain::MenRecordClick);
+    bind(BtnRecord, &TFrmMain::BtnRecordClick);
+    for (QObject *s : {static_cast<QObject *>(MenRecordNext), static_cast<QObject *>(ActRecordNext), static_cast<QObject *>(BtnRecordNext)})
+        bind(s, &TFrmMain::MenRecordNextClick);
+    bind(MenStartPos, &TFrmMain::MenStartPosClick);
+    bind(MenEndPos, &TFrmMain::MenEndPosClick);
+    for (QObject *s : {static_cast<QObject *>(MenConverter), static_cast<QObject *>(ActConverter), static_cast<QObject *>(BtnConvert)})
+        bind(s, &TFrmMain::MenConverterClick);
+    for (QObject *s : {static_cast<QObject *>(MenFilenamepool), static_cast<QObject *>(ActFilePool), static_cast<QObject *>(BtnFilePool)})
+        bind(s, &TFrmMain::MenFilenamepoolClick);
+    for (QObject *s : {static_cast<QObject *>(MenPlaylist), static_cast<QObject *>(ActPlaylist)})
+        bind(s, &TFrmMain::MenPlaylistClick);
+    bind(MenOptions, &TFrmMain::MenOptionsClick);
+    bind(MenVolumeSettings, &TFrmMain::MenVolumeSettingsClick);
+    for (QObject *s : {static_cast<QObject *>(MenUsage), static_cast<QObject *>(ActHelp)})
+        bind(s, &TFrmMain::MenUsageClick);
+    bind(MenLicense, &TFrmMain::MenLicenseClick);
+    bind(MenReadMe, &TFrmMain::MenReadMeClick);
+    bind(MenCheckUpdate, &TFrmMain::MenCheckUpdateClick);
+    bind(MenInfo, &TFrmMain::MenInfoClick);
+    bind(MenClear, &TFrmMain::MenClearClick);
+    bind(MenDeactivate, &TFrmMain::MenDeactivateClick);
+
+    connect(MenTile, &QAction::triggered, this, [this] { MdiArea->tileSubWindows(); });
+    connect(MenCascade, &QAction::triggered, this, [this] { MdiArea->cascadeSubWindows(); });
+    connect(MenArrageIcons, &QAction::triggered, this, [this] {
+        // Only the minimized windows are lined up; the others keep their places.
+        int x = 0;
+        const int bottom = MdiArea->viewport()->height();
+        for (QMdiSubWindow *w : MdiArea->subWindowList()) {
+            if (w->isMinimized()) {
+                w->move(x, bottom - w->height());
+                x += w->width();
+            }
+        }
+    });
+    for (QObject *s : {static_cast<QObject *>(MenNext), static_cast<QObject *>(ActNext)})
+        connect(qobject_cast<QAction *>(s), &QAction::triggered, this,
+                [this] { MdiArea->activateNextSubWindow(); });
+    for (QObject *s : {static_cast<QObject *>(MenLast), static_cast<QObject *>(ActLast)})
+        connect(qobject_cast<QAction *>(s), &QAction::triggered, this,
+                [this] { MdiArea->activatePreviousSubWindow(); });
+}
+
+void TFrmMain::createDialogs()
+{
+    m_frmAbout = new TFrmAbout(this);
+    m_frmOptions = new TFrmOptions(this);
+    m_frmConvert = new TFrmConvert(this);
+    m_frmFilePool = new TFrmFilePool(this);
+    m_frmProgress = new TFrmProgress(this);
+    m_frmPlayList = new TFrmPlayList(this);
+    m_frmTextInput = new TFrmTextInput(this);
+}
+
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    if (!m_firstShowingDone) {
+        m_firstShowingDone = true;
+        FormFirstShow();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TFrmMain::FormFirstShow()
+{
+    if (!FirstMissingToolFile(m_folders.program).isEmpty()) {
+        m_toolCheckFailed = true;
+        // The message needs a running event loop; the window closes right after it.
+        QTimer::singleShot(0, this, [this] {
+            ShowMessageDialog(QLatin1String(kToolsMissing), DialogKind::Error, DialogButton::OK);
+            close();
+            emit firstShowingFinished();
+        });
+        return;
+    }
+
+    LoadSettings();
+    m_projectFolder = m_frmOptions->EdtProjectDir->text();
+    CreateFolder(m_projectFolder);
+    CreateFolder(m_folders.tempFolder());
+    ApplyTheme(m_frmOptions->CbbTheme->currentText());
+    LoadLanguage(QString());
+    MenNewClick();
+
+    if (m_frmOptions->ChkLaunchConverter->isChecked() || m_openConverter)
+        QTimer::singleShot(0, this, &TFrmMain::showConverterAtStart);
+    emit firstShowingFinished();
+}
+
+void TFrmMain::showConverterAtStart()
+{
+    m_frmConvert->exec();
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_toolCheckFailed) {
+        // Nothing was read, so nothing may be written over the stored settings.
+        event->accept();
+        return;
+    }
+    for (TFrmAudio *document : documentWindows()) {
+        if (!document->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!UpdatePendingConversions()) {
+        const int answer = ShowMessageDialog(
+            LookupText(QStringLiteral("FrmMain.m_aMFilesToConvert"),
+                       QStringLiteral("There are still files that are converted to MP3. Close anyway?")),
+            DialogKind::Information, DialogButton::OK | DialogButton::Cancel);
+        if (answer != DialogAnswer::OK) {
+            event->ignore();
+            return;
+        }
+    }
+    SaveSettings();
+    DeleteTemporaryFiles();
+    event->accept();
+}
+
+void TFrmMain::MenExitClick()
+{
+    close();
+}
+
+int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons)
+{
+    QMessageBox box(this);
+    box.setText(text);
+    switch (kind) {
+    case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case DialogKind::Information: box.setIcon(QMessageBox::Information); break;
+    case DialogKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case DialogKind::Custom: break;
+    }
+    struct Kind { unsigned bit; QMessageBox::StandardButton button; const char *name; int answer; };
+    static const Kind kinds[] = {
+        {DialogButton::Yes, QMessageBox::Yes, "Yes", DialogAnswer::Yes},
+        {DialogButton::No, QMessageBox::No, "No", DialogAnswer::No},
+        {DialogButton::OK, QMessageBox::Ok, "OK", DialogAnswer::OK},
+        {DialogButton::Cancel, QMessageBox::Cancel, "Cancel", DialogAnswer::Cancel},
+        {DialogButton::Abort, QMessageBox::Abort, "Abort", DialogAnswer::Abort},
+        {DialogButton::Retry, QMessageBox::Retry, "Retry", DialogAnswer::Retry},
+        {DialogButton::Ignore, QMessageBox::Ignore, "Ignore", DialogAnswer::Ignore},
+        {DialogButton::All, QMessageBox::YesAll, "All", DialogAnswer::All},
+        {DialogButton::NoToAll, QMessageBox::NoToAll, "NoToAll", DialogAnswer::NoToAll},
+        {DialogButton::YesToAll, QMessageBox::YesToAll, "YesToAll", DialogAnswer::YesToAll},
+        {DialogButton::Help, QMessageBox::Help, "Help", 0},
+    };
+    QHash<QAbstractButton *, int> answers;
+    for (const Kind &k : kinds) {
+        if (!(buttons & k.bit))
+            continue;
+        QAbstractButton *button = k.bit == DialogButton::All
+                                      ? box.addButton(QStringLiteral("All"), QMessageBox::AcceptRole)
+                                      : static_cast<QAbstractButton *>(box.addButton(k.button));
+        button->setObjectName(QLatin1String(k.name));
+        answers.insert(button, k.answer);
+    }
+    TranslateDialog(&box, kind);
+    box.exec();
+    // The close box and Escape without a cancel button leave no clicked button: that is Cancel.
+    return answers.value(box.clickedButton(), DialogAnswer::Cancel);
+}
+
+void TFrmMain::TranslateDialog(QMessageBox *dialog, DialogKind kind)
+{
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        const QString name = button->objectName();
+        if (name == QLatin1String("No"))
+            button->setText(m_keptTexts.no);
+        else if (name == QLatin1String("NoToAll"))
+            button->setText(m_keptTexts.noToAll);
+        else if (name == QLatin1String("Yes"))
+            button->setText(m_keptTexts.yes);
+        else if (name == QLatin1String("YesToAll"))
+            button->setText(m_keptTexts.yesToAll);
+        else if (name == QLatin1String("Cancel"))
+            button->setText(m_keptTexts.cancel);
+    }
+    switch (kind) {
+    case DialogKind::Warning: dialog->setWindowTitle(m_keptTexts.warning); break;
+    case DialogKind::Error: dialog->setWindowTitle(m_keptTexts.error); break;
+    case DialogKind::Information: dialog->setWindowTitle(m_keptTexts.information); break;
+    case DialogKind::Confirmation: dialog->setWindowTitle(m_keptTexts.confirmation); break;
+    case DialogKind::Custom: break;
+    }
+}
+
+int TFrmMain::ScaleForScreen(int n) const
+{
+    const int ppi = logicalDpiX();
+    return ppi <= 96 ? n : n * ppi / 96;
+}
+
+void TFrmMain::ApplyMainFont(const FontSpec &font)
+{
+    if (font.name == m_mainFont.name && font.charset == m_mainFont.charset
+        && font.height == m_mainFont.height)
+        return;
+    m_mainFont.name = font.name;
+    m_mainFont.charset = font.charset;
+    m_mainFont.pitch = font.pitch;
+    m_mainFont.height = font.height;
+    setFont(ToQFont(m_mainFont, this->font()));
+}
+
+void TFrmMain::DeleteTemporaryFiles()
+{
+    if (!m_frmOptions->ChkDeleteTempFiles->isChecked())
+        return;
+    FileTools tools;
+    WalkSpec spec;
+    spec.Folder = m_folders.tempFolder();
+    tools.Configure(spec);
+    QString path;
+    QDateTime time;
+    qint64 size = 0;
+    for (bool more = tools.FirstEntry(path, time, size); more; more = tools.NextEntry(path, time, size)) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+}
+
+void TFrmMain::TimEraseTimer()
+{
+    UpdatePendingConversions();
+}
+
+void TFrmMain::MenConverterClick()
+{
+    m_frmConvert->exec();
+}
+
+void TFrmMain::MenFilenamepoolClick()
+{
+    m_frmFilePool->exec();
+}
+
+void TFrmMain::MenPlaylistClick()
+{
+    m_frmPlayList->exec();
+}
+
+void TFrmMain::MenOptionsClick()
+{
+    m_frmOptions->exec();
+}
+
+void TFrmMain::MenVolumeSettingsClick()
+{
+    QProcess::startDetached(QStringLiteral("pavucontrol"), {});
+}
+
+void TFrmMain::MenLicenseClick()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.licenseFile()));
+}
+
+void TFrmMain::MenReadMeClick()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.changesFile()));
+}
+
+void TFrmMain::MenCheckUpdateClick()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.pellmore.example/pages/c_wavorin.php?lang=ENG&progvers=")
+                                   + QLatin1String(kVersionNumber)));
+}
+
+void TFrmMain::MenUsageClick()
+{
+    QString help = m_folders.program + QStringLiteral("Wavorin_") + HelpLanguageLabel() + QStringLiteral(".html");
+    if (!QFileInfo::exists(help))
+        help = m_folders.program + QStringLiteral("Wavorin_English.html");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void TFrmMain::MenInfoClick()
+{
+    m_frmAbout->exec();
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test through ctest, with a private sound
+# server for the tests that need a sound card.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/deps.sh
+./scripts/build.sh
+
+pulse_dir=$(mktemp -d /tmp/wavorin-pulse.XXXXXX)
+cleanup() { ./scripts/pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+trap cleanup EXIT
+PULSE_SERVER=$(./scripts/pulse.sh "$pulse_dir")
+export PULSE_SERVER
+
+export QT_QPA_PLATFORM=offscreen
+cd build
+ctest --output-on-failure -j"$(nproc)" "$@"

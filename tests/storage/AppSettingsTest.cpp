@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "storage/AppSettings.h"
+#include "storage/InitFileStore.h"
+
+#include "QtPrinters.h"
+#include <gtest/gtest.h>
+
+namespace {
+// A file that lacks entries gives the "if missing" defaults, which differ from a first start.
+TEST(AppSettings, MissingEntriesAndFirstStartDiffer)
+{
+    InitFileStore empty(InitFileStore::Mode::Xml);
+    const AppSettings missing = AppSettings::FromStore(empty, "/s/");
+    const AppSettings designed = AppSettings::Designed("/s/");
+    EXPECT_EQ(missing.mp3Bitrate, QString("128"));
+    EXPECT_EQ(designed.mp3Bitrate, QString("192"));
+    EXPECT_TRUE(missing.converterAutoClose);
+    EXPECT_FALSE(designed.converterAutoClose);
+    EXPECT_EQ(missing.projectDir, QString("/s/Recording/"));
+    EXPECT_EQ(designed.projectDir, QString("/s/Recording/"));
+    EXPECT_TRUE(missing.autoClose);
+    EXPECT_TRUE(missing.useFilePool);
+    EXPECT_EQ(missing.displayTheme, QString("StyleStandard.wvthm"));
+}
+
+// Stored numbers tick a box for anything but 0; letters read as 0.
+TEST(AppSettings, NumbersTickBoxes)
+{
+    InitFileStore store(InitFileStore::Mode::Xml);
+    store.WriteString("AutoClose", "2");
+    store.WriteString("UseFilePool", "abc");
+    store.WriteString("ConvFormat", "x");
+    store.WriteString("MP3Bitrate", "");
+    const AppSettings s = AppSettings::FromStore(store, "/s/");
+    EXPECT_TRUE(s.autoClose);
+    EXPECT_FALSE(s.useFilePool);
+    EXPECT_EQ(s.convFormat, 0);
+    EXPECT_EQ(s.mp3Bitrate, QString("128"));
+}
+
+// Every entry is written in the file's order, and reading it back gives the same values.
+TEST(AppSettings, EntriesRoundTripInOrder)
+{
+    AppSettings s = AppSettings::Designed("/store/");
+    s.projectDir = "/music/a&b<c>/";
+    s.id3Artist = "Ärzte";
+    s.convFormat = 5;
+    s.recentFolders = {"/x/", "/y/"};
+    s.recentFiles = {"/r/1.wav", "/r/2.mp3"};
+    InitFileStore store(InitFileStore::Mode::Xml);
+    s.WriteEntries(store);
+    const QByteArray body = store.body();
+    const char *order[] = {"ProjectDir", "AutoSuffix", "AutoClose", "AutoMP3", "UseMilliseconds",
+                           "DisplayTheme", "RecordLimit", "AutoNext", "UseFilePool", "RecordTime",
+                           "MP3Bitrate", "AutoPlayback", "DeleteTempFiles", "ID3Artist", "ID3Album",
+                           "ID3Year", "ConvID3Year", "ConvID3Artist", "ConvID3Album", "ConvMP3Bitrate",
+                           "ConvFormat", "OpenConverter", "ConverterAutoClose", "StartPos", "EndPos",
+                           "CustBackgroundImage", "RecentFolder0", "RecentFolder1", "Recent0", "Recent1"};
+    qsizetype last = -1;
+    for (const char *key : order) {
+        const qsizetype at = body.indexOf("  <" + QByteArray(key) + ">");
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+    const AppSettings back = AppSettings::FromStore(store, "/store/");
+    EXPECT_EQ(back.projectDir, s.projectDir);
+    EXPECT_EQ(back.id3Artist, s.id3Artist);
+    EXPECT_EQ(back.convFormat, 5);
+    EXPECT_EQ(back.recentFolders, s.recentFolders);
+    EXPECT_EQ(back.recentFiles, s.recentFiles);
+}
+
+// List entries from index 20 on are not read; gaps only skip their index.
+TEST(AppSettings, ListsReadIndexesZeroToNineteen)
+{
+    InitFileStore store(InitFileStore::Mode::Xml);
+    store.WriteString("Recent0", "/a");
+    store.WriteString("Recent2", "/c");
+    store.WriteString("Recent20", "/u");
+    store.WriteString("RecentFolder19", "/f/");
+    store.WriteString("RecentFolder25", "/g/");
+    const AppSettings s = AppSettings::FromStore(store, "/s/");
+    EXPECT_EQ(s.recentFiles, QStringList({"/a", "/c"}));
+    EXPECT_EQ(s.recentFolders, QStringList({"/f/"}));
+}
+
+// Placement texts: "Maximized", four numbers, and partly readable texts.
+TEST(Placement, ParseTable)
+{
+    const QRect centred(100, 50, 650, 451);
+    const struct { const char *text; bool maximized; QRect rect; } cases[] = {
+        {"Maximized", true, centred},
+        {"10;20;300;200", false, QRect(10, 20, 300, 200)},
+        {" 10; -20;300;200", false, QRect(10, -20, 300, 200)},
+        {"10;20;abc;200", false, QRect(10, 20, 650, 451)},
+        {"10", false, QRect(10, 50, 650, 451)},
+        {"maximized", false, centred},
+        {"", false, centred},
+    };
+    for (const auto &c : cases) {
+        const Placement p = ParsePlacement(QString::fromUtf8(c.text), centred);
+        EXPECT_EQ(p.maximized, c.maximized) << c.text;
+        if (!c.maximized)
+            EXPECT_EQ(p.rect, c.rect) << c.text;
+    }
+    EXPECT_EQ(PlacementText({false, QRect(-5, 7, 640, 480)}), QString("-5;7;640;480"));
+    EXPECT_EQ(PlacementText({true, QRect()}), QString("Maximized"));
+}
+}
