@@ -3,6 +3,11 @@
 // Language and theme of the main window.
 #include "shell/ui/TFrmMain.h"
 
+#include "dialogs/ui/TFrmOptions.h"
+#include "presentation/TimeText.h"
+
+#include <QCheckBox>
+
 QString TFrmMain::LookupText(const QString &key, const QString &defaultText)
 {
     return m_languageStore.ReadString(key, defaultText);
@@ -30,4 +35,9 @@ void TFrmMain::ApplyTheme(const QString &themeName)
 QString TFrmMain::HelpLanguageLabel() const
 {
     return QString();
+}
+
+QString TFrmMain::TimeLabelText(qint32 milliseconds) const
+{
+    return ::TimeLabelText(milliseconds, m_frmOptions->ChbMilliseconds->isChecked());
 }

@@ -106,6 +106,8 @@ public:
     void LoadLanguage(const QString &name);
     /// Loads the theme's pictures onto the tool bar and the documents.
     void ApplyTheme(const QString &themeName);
+    /// A time as every time label shows it, following the "View time in milliseconds" option.
+    QString TimeLabelText(qint32 milliseconds) const;
     /// The language label of the help file's name, from the current language file's name.
     QString HelpLanguageLabel() const;
 
