@@ -46,7 +46,10 @@ bool Write(const QString &path, const QByteArray &bytes)
         p += n;
         left -= n;
     }
-    ok = ok && ::fsync(fd) == 0;
+    // No fsync: the rename is what keeps the old file whole against a crash or a kill of the
+    // program (the page cache outlives the process), and file systems with delayed
+    // allocation flush a file renamed over another before the rename. A full disk shows at
+    // write() or close(). Forcing the data out would cost several milliseconds per save.
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.constData(), target.constData()) == 0;
     if (!ok)

@@ -3,6 +3,7 @@
 #include "shell/ui/TFrmMain.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +12,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Wavorin"));
 
     TFrmMain main(QApplication::applicationDirPath(), app.arguments().mid(1));
+    // For the start-up benchmark: say when the window is up with its first document.
+    if (qEnvironmentVariableIsSet("WAVORIN_REPORT_SHOWN")) {
+        QObject::connect(&main, &TFrmMain::firstShowingFinished, &main, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+        });
+    }
     main.show();
     return app.exec();
 }

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+// Time from starting the executable to its main window shown with the first document.
+// Runs the real program on the offscreen platform with fresh data folders, twenty times.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = 20;
+    std::vector<double> firstStart, laterStart;
+    for (int i = 0; i < runs; ++i) {
+        QTemporaryDir data;
+        for (int pass = 0; pass < 2; ++pass) {
+            QProcess program;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("XDG_DATA_HOME", data.path() + "/user");
+            env.insert("WAVORIN_COMMON_DATA_DIR", data.path() + "/common");
+            env.insert("WAVORIN_REPORT_SHOWN", "1");
+            program.setProcessEnvironment(env);
+            QElapsedTimer clock;
+            clock.start();
+            program.start(WAVORIN_EXECUTABLE, {});
+            if (!program.waitForStarted(5000)) {
+                std::fprintf(stderr, "cannot start %s\n", WAVORIN_EXECUTABLE);
+                return 1;
+            }
+            QByteArray out;
+            while (!out.contains("shown\n") && program.waitForReadyRead(10000))
+                out += program.readAllStandardOutput();
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            (pass == 0 ? firstStart : laterStart).push_back(ms);
+            program.terminate();
+            program.waitForFinished(5000);
+        }
+    }
+    auto report = [](const char *what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        std::printf("%-34s median %6.1f ms   min %6.1f ms   max %6.1f ms\n", what, v[v.size() / 2],
+                    v.front(), v.back());
+    };
+    report("start to window (first start)", firstStart);
+    report("start to window (with settings)", laterStart);
+    std::printf("goal: under 300 ms\n");
+    return 0;
+}
