@@ -3,12 +3,13 @@
 # server for the tests that need a sound card.
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$(pwd)
 
 ./scripts/deps.sh
 ./scripts/build.sh
 
 pulse_dir=$(mktemp -d /tmp/wavorin-pulse.XXXXXX)
-cleanup() { ./scripts/pulse.sh stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+cleanup() { "$root/scripts/pulse.sh" stop "$pulse_dir"; rm -rf "$pulse_dir"; }
 trap cleanup EXIT
 PULSE_SERVER=$(./scripts/pulse.sh "$pulse_dir")
 export PULSE_SERVER
