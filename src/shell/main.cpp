@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
+#include "converter/CommandLine.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QApplication>
@@ -7,6 +8,13 @@
 
 int main(int argc, char *argv[])
 {
+    // The command-line converter needs no display, so it must not make a QApplication.
+    if (IsConvertCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return RunConvertCommand(QCoreApplication::arguments().mid(2),
+                                 QCoreApplication::applicationDirPath());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wavorin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Wavorin"));

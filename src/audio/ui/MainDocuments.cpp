@@ -3,6 +3,7 @@
 // The main window's document commands: they act on the active audio document.
 #include "shell/ui/TFrmMain.h"
 
+#include "audio/PendingConversions.h"
 #include "audio/ui/TFrmAudio.h"
 #include "converter/TypeLists.h"
 #include "dialogs/ui/TFrmOptions.h"
@@ -80,13 +81,5 @@ void TFrmMain::MenRecentClick(QAction *item)
 
 bool TFrmMain::UpdatePendingConversions()
 {
-    for (qsizetype i = 0; i + 1 < m_pendingConversions.size();) {
-        const QString wav = m_pendingConversions.at(i);
-        const QString mp3 = m_pendingConversions.at(i + 1);
-        if (!QFileInfo::exists(wav) || (QFileInfo::exists(mp3) && QFile::remove(wav)))
-            m_pendingConversions.remove(i, 2);
-        else
-            i += 2;
-    }
-    return m_pendingConversions.isEmpty();
+    return m_pendingConversions->UpdatePendingConversions();
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "shell/ui/TFrmMain.h"
 
+#include "audio/PendingConversions.h"
 #include "audio/ui/TFrmAudio.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
@@ -10,6 +11,7 @@
 #include "dialogs/ui/TFrmOptions.h"
 #include "dialogs/ui/TFrmTextInput.h"
 #include "files/FileTools.h"
+#include "files/TemporaryFiles.h"
 #include "playlist/ui/TFrmPlayList.h"
 #include "shell/ui/Named.h"
 #include "storage/InstallationRecord.h"
@@ -48,6 +50,7 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
 
     // Creation, in the order the rest of the program relies on.
     buildWindow();
+    m_pendingConversions = new PendingConversions(this);
     m_mainFont = DesignedFont();
     setFont(ToQFont(m_mainFont, font()));
     m_defaultFontHeight = m_mainFont.height;
@@ -483,19 +486,8 @@ void TFrmMain::ApplyMainFont(const FontSpec &font)
 
 void TFrmMain::DeleteTemporaryFiles()
 {
-    if (!m_frmOptions->ChkDeleteTempFiles->isChecked())
-        return;
-    FileTools tools;
-    WalkSpec spec;
-    spec.Folder = m_folders.tempFolder();
-    tools.Configure(spec);
-    QString path;
-    QDateTime time;
-    qint64 size = 0;
-    for (bool more = tools.FirstEntry(path, time, size); more; more = tools.NextEntry(path, time, size)) {
-        if (!path.isEmpty())
-            QFile::remove(path);
-    }
+    if (m_frmOptions->ChkDeleteTempFiles->isChecked())
+        DeleteFilesInFolder(m_folders.tempFolder());
 }
 
 void TFrmMain::TimEraseTimer()

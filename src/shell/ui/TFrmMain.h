@@ -19,6 +19,7 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class QWidget;
+class PendingConversions;
 class TFrmAbout;
 class TFrmAudio;
 class TFrmConvert;
@@ -78,7 +79,8 @@ public:
     const FontSpec &mainFont() const { return m_mainFont; }
     qint32 defaultFontHeight() const { return m_defaultFontHeight; }
     InitFileStore &languageStore() { return m_languageStore; }
-    QStringList &pendingConversions() { return m_pendingConversions; }
+    /// WAVs encoded to MP3 in the background ("Record next"), deleted once their MP3 is done.
+    PendingConversions &pendingConversions() { return *m_pendingConversions; }
     bool firstShowingDone() const { return m_firstShowingDone; }
 
     // The seven dialog windows.
@@ -240,7 +242,7 @@ private:
     FontSpec m_mainFont;
     FontFlags m_fontFlags;
     InitFileStore m_languageStore{InitFileStore::Mode::Plain};
-    QStringList m_pendingConversions;
+    PendingConversions *m_pendingConversions = nullptr;
     MainKeptTexts m_keptTexts;
     QString m_languageFile;
 

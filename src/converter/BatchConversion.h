@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#pragma once
+
+#include "converter/FileConverter.h"
+
+#include <QObject>
+#include <QString>
+
+class NamePool;
+
+/// The rows of a batch as the run sees them; the converter window's list implements it.
+class BatchRows
+{
+public:
+    virtual ~BatchRows() = default;
+    virtual int count() const = 0;
+    /// The source's full path (the row's first sub-item).
+    virtual QString source(int row) const = 0;
+    /// The result name the list shows (the row's second sub-item), with its extension.
+    virtual QString resultName(int row) const = 0;
+    /// A converted row leaves the list.
+    virtual void remove(int row) = 0;
+};
+
+/// The settings of a batch, read from the converter window's controls when it starts.
+struct BatchSettings
+{
+    QString targetFolder;        ///< CbbTargetDir's text; empty: each result beside its source
+    bool patternSet = false;     ///< EdtFileName is not empty: the list's names are used
+    bool usePool = false;        ///< ChbFilePool
+    QString artist, year, album; ///< EdtArtist, EdtYear, EdtAlbum
+    int bitrate = 192;           ///< CbbBitrate read with BitrateFromText
+    bool show = false;           ///< ChbConverter
+    bool deleteSources = false;  ///< ChbDeleteSource
+};
+
+/// How a batch ended.
+struct BatchOutcome
+{
+    enum class Start { Ran, NoFiles, InvalidTargetFolder };
+    Start start = Start::Ran;
+    int converted = 0;
+    int failures = 0;
+    bool stopped = false; ///< Stop or Cancel ended the batch before its last row
+};
+
+/// Converts the rows of a list one after the other, in list order, through a FileConverter.
+/// Converted rows leave the list; failed rows stay and are counted. Lives in the
+/// user-interface thread and lets the event loop run between files.
+class BatchConversion : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BatchConversion(FileConverter &converter, QObject *parent = nullptr);
+
+    /// Runs the batch: clears the failure count, OverwriteAll and the stop flag; with no rows
+    /// or a target folder that does not exist it ends at once (start tells which, for the
+    /// caller's message). Otherwise RunStartTime is set and every row is converted until the
+    /// rows are done or a stop is asked for; the stop ends the batch after the current file.
+    /// The pool may be null.
+    BatchOutcome Run(BatchRows &rows, const BatchSettings &settings, NamePool *pool);
+
+    /// The target path of a row: beside the source or in the target folder, named from the
+    /// pool (whose top line is taken) or by the list's name when a pattern is set, with the
+    /// extension of the list's name in lower case.
+    static QString TargetFor(const QString &source, const QString &resultName,
+                             const BatchSettings &settings, NamePool *pool);
+
+signals:
+    /// The batch begins with count rows: the progress bar's maximum is count, its position 0.
+    void runStarted(int count);
+    /// A file is about to be converted; position counts the files tried so far, this one
+    /// included. The event loop runs right after this signal.
+    void fileStarted(const QString &source, const QString &target, int position);
+    /// A file has been tried; a converted row has already left the list.
+    void fileFinished(const QString &source, const QString &target, const ConvertResult &result);
+
+private:
+    FileConverter &m_converter;
+};

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "converter/FileConverter.h"
+
+#include "converter/ConversionTable.h"
+#include "converter/TypeLists.h"
+#include "files/FileTools.h"
+#include "files/ToolRunner.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr qint64 kCopyBlock = 256 * 1024;
+
+ConvertResult failure(ConvertFailure why, const QString &reason)
+{
+    ConvertResult result;
+    result.failure = why;
+    result.reason = reason;
+    return result;
+}
+
+qint64 sizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : -1;
+}
+
+// The last line a tool wrote, which is where the tools put their complaint.
+QString lastLineOf(const QByteArray &output)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        // Progress displays rewrite one line with carriage returns; keep the last state.
+        QByteArray line = *it;
+        line = line.mid(line.lastIndexOf('\r') + 1).trimmed();
+        if (!line.isEmpty())
+            return QString::fromLocal8Bit(line);
+    }
+    return QString();
+}
+
+// Streams source onto target through a file beside the target that takes its name only when
+// it is complete; the old target stays as it was when anything fails.
+bool copyOver(const QString &source, const QString &target, QString &error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    QByteArray buffer;
+    for (;;) {
+        buffer = in.read(kCopyBlock);
+        if (buffer.isEmpty())
+            break;
+        if (out.write(buffer) != buffer.size()) {
+            error = out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        error = in.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+FileConverter::FileConverter(const QString &binFolder, const QString &tempFolder, QObject *parent)
+    : QObject(parent)
+    , m_runner(new ToolRunner(this))
+{
+    setFolders(binFolder, tempFolder);
+    connect(m_runner, &ToolRunner::tick, this, [this] { emit elapsedTimeChanged(ElapsedText()); });
+}
+
+FileConverter::~FileConverter() = default;
+
+void FileConverter::setFolders(const QString &binFolder, const QString &tempFolder)
+{
+    m_binFolder = binFolder;
+    m_tempFolder = tempFolder;
+    m_runner->setWorkingFolder(tempFolder);
+}
+
+void FileConverter::setOverwriteQuestion(std::function<OverwriteAnswer(const QString &)> question)
+{
+    m_question = std::move(question);
+}
+
+bool FileConverter::stopRequested() const
+{
+    return m_runner->StopRequested;
+}
+
+void FileConverter::setStopRequested(bool stop)
+{
+    m_runner->StopRequested = stop;
+}
+
+void FileConverter::requestStop()
+{
+    m_runner->requestStop();
+}
+
+void FileConverter::restartClock()
+{
+    RunStartTime = QDateTime::currentSecsSinceEpoch();
+}
+
+QString FileConverter::ElapsedText() const
+{
+    return ElapsedText(QDateTime::currentSecsSinceEpoch() - RunStartTime);
+}
+
+QString FileConverter::ElapsedText(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60,
+                             seconds % 60);
+}
+
+QString FileConverter::reserveStamp(const QString &sourceExt, const QString &targetExt) const
+{
+    // The time stamp names the working files of one call. Two calls within a millisecond, a
+    // second program on the same folder, or files left by an earlier run could share it, so
+    // the names are claimed here, each created new, and a stamp with any name taken is skipped.
+    const QString stamp = QTime::currentTime().toString(QStringLiteral("mmsszzz"));
+    const QStringList extensions = {sourceExt, QStringLiteral(".wav"), targetExt};
+    for (int n = 0; n < 1000; ++n) {
+        const QString candidate = n == 0 ? stamp : stamp + QLatin1Char('_') + QString::number(n);
+        QStringList claimed;
+        bool taken = false;
+        for (const QString &ext : extensions) {
+            const QString path = m_tempFolder + candidate + ext;
+            if (claimed.contains(path))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                taken = true;
+                break;
+            }
+            claimed << path;
+        }
+        if (!taken)
+            return candidate;
+        for (const QString &path : claimed)
+            QFile::remove(path);
+        if (!QFileInfo(m_tempFolder).isDir())
+            break;
+    }
+    return QString();
+}
+
+ConvertResult FileConverter::ConvertFile(const QString &source, const QString &target,
+                                         bool restart, const QString &artist,
+                                         const QString &year, const QString &album,
+                                         const QString &title, int bitrate, bool show)
+{
+    if (restart)
+        restartClock();
+    if (!QFileInfo::exists(source))
+        return failure(ConvertFailure::SourceMissing, QStringLiteral("no such file"));
+    const QString sourceExt = ExtensionOf(source).toLower();
+    const QString targetExt = ExtensionOf(target).toLower();
+    if (sourceExt == targetExt)
+        return failure(ConvertFailure::SameType,
+                       QStringLiteral("the source is of the target type already"));
+
+    const QString stamp = reserveStamp(sourceExt, targetExt);
+    if (stamp.isEmpty())
+        return failure(ConvertFailure::CopyFailed,
+                       QStringLiteral("cannot write to the temporary folder %1").arg(m_tempFolder));
+    const QString copy = m_tempFolder + stamp + sourceExt;
+    const QString intermediate = m_tempFolder + stamp + QStringLiteral(".wav");
+    const QString output = m_tempFolder + stamp + targetExt;
+
+    // Working files that failed: empty claims always go; the rest stay for the cleanup at
+    // shutdown unless the caller has none.
+    auto fail = [&](ConvertFailure why, const QString &reason) {
+        for (const QString &path : {copy, intermediate, output}) {
+            if (!m_keepFailed || sizeOf(path) == 0)
+                QFile::remove(path);
+        }
+        return failure(why, reason);
+    };
+
+    if (!FileTools::CopyFileData(source, copy) || !QFileInfo::exists(copy))
+        return fail(ConvertFailure::CopyFailed, QStringLiteral("cannot read the file"));
+
+    if (QFileInfo::exists(target) && !OverwriteAll) {
+        const OverwriteAnswer answer = m_question ? m_question(target) : OverwriteAnswer::No;
+        switch (answer) {
+        case OverwriteAnswer::No:
+            return fail(ConvertFailure::TargetExists, QStringLiteral("%1 exists").arg(target));
+        case OverwriteAnswer::Cancel:
+            setStopRequested(true);
+            return fail(ConvertFailure::Cancelled, QStringLiteral("cancelled"));
+        case OverwriteAnswer::YesToAll:
+            OverwriteAll = true;
+            break;
+        case OverwriteAnswer::Yes:
+            break;
+        }
+    }
+    // The old target is not deleted here: it is replaced only by a complete result.
+
+    const ConversionPlan plan = PlanConversion(sourceExt, targetExt);
+    StepValues values;
+    values.title = title;
+    values.artist = artist;
+    values.album = album;
+    values.year = year;
+    values.bitrate = bitrate;
+    values.sourcePath = source;
+
+    auto runStep = [&](ToolStep step, const QString &in, const QString &out) -> ConvertResult {
+        values.in = in;
+        values.out = out;
+        const bool ran = m_runner->RunTool(m_binFolder + ToolFileOf(step), StepArguments(step, values), show);
+        if (!ran) {
+            if (m_runner->lastOutcome() == ToolRunner::Outcome::Stopped)
+                return failure(ConvertFailure::Stopped, QStringLiteral("stopped"));
+            QString reason = m_runner->lastOutcomeText();
+            const QString said = lastLineOf(m_runner->lastOutput());
+            if (!said.isEmpty())
+                reason += QStringLiteral(": ") + said;
+            return failure(ConvertFailure::ToolFailed, reason);
+        }
+        if (sizeOf(out) <= 0)
+            return failure(ConvertFailure::ToolFailed,
+                           QStringLiteral("%1 wrote no output").arg(ToolFileOf(step)));
+        return ConvertResult();
+    };
+
+    QString input = copy;
+    if (plan.twoStage()) {
+        const ConvertResult first = runStep(plan.first, copy, intermediate);
+        QFile::remove(copy);
+        if (!first.ok())
+            return fail(first.failure, first.reason);
+        input = intermediate;
+    }
+    const ConvertResult last = runStep(plan.final, input, output);
+    QFile::remove(input);
+    if (!last.ok())
+        return fail(last.failure, last.reason);
+
+    const qint64 expected = sizeOf(output);
+    QString error;
+    // On one file system the finished output simply takes the target's name; elsewhere it is
+    // copied beside the target first.
+    if (::rename(QFile::encodeName(output).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int why = errno;
+        if (why != EXDEV) {
+            error = QString::fromLocal8Bit(std::strerror(why));
+        } else if (copyOver(output, target, error)) {
+            error.clear();
+        } else if (error.isEmpty()) {
+            error = QStringLiteral("write error");
+        }
+        QFile::remove(output);
+        if (!error.isEmpty())
+            return fail(ConvertFailure::TargetNotWritten,
+                        QStringLiteral("cannot write %1: %2").arg(target, error));
+    }
+    ConvertResult result;
+    result.targetSize = sizeOf(target);
+    if (result.targetSize != expected)
+        return failure(ConvertFailure::TargetNotWritten,
+                       QStringLiteral("%1 is incomplete").arg(target));
+    return result;
+}

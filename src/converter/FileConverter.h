@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ToolRunner;
+
+/// The answers to "The file '%s' does already exist. Overwrite it?".
+enum class OverwriteAnswer { Yes, No, YesToAll, Cancel };
+
+/// Why a conversion failed; None for success.
+enum class ConvertFailure {
+    None,
+    SourceMissing,    ///< no such source file
+    SameType,         ///< source and target have the same extension
+    CopyFailed,       ///< the source could not be copied into the temporary folder
+    TargetExists,     ///< the overwrite question was answered No
+    Cancelled,        ///< the overwrite question was answered Cancel (or closed)
+    ToolFailed,       ///< a tool could not start, crashed, exited with an error or wrote nothing
+    Stopped,          ///< a stop was asked for while a tool ran
+    TargetNotWritten  ///< the result could not be written to the target
+};
+
+/// The result of one ConvertFile call.
+struct ConvertResult
+{
+    ConvertFailure failure = ConvertFailure::None;
+    QString reason;          ///< short English text of the failure, for the command line
+    qint64 targetSize = -1;  ///< bytes of the target written, checked against the tool's output
+    bool ok() const { return failure == ConvertFailure::None; }
+};
+
+/// Converts single files with the external tools in the program folder's bin/, working on
+/// copies in the temporary folder; the converter window, import, export and the command line
+/// all convert through one of these. Lives in the user-interface thread; while a tool runs,
+/// the event loop keeps running (see ToolRunner).
+class FileConverter : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// binFolder holds lame, ffmpeg, oggenc and oggdec; tempFolder is where the copies and the
+    /// tools' outputs go and where the tools run. Both end in "/".
+    FileConverter(const QString &binFolder, const QString &tempFolder, QObject *parent = nullptr);
+    ~FileConverter() override;
+
+    QString binFolder() const { return m_binFolder; }
+    QString tempFolder() const { return m_tempFolder; }
+    void setFolders(const QString &binFolder, const QString &tempFolder);
+
+    /// Asked before an existing target is replaced, with the target path, unless OverwriteAll
+    /// is set. Without a question every existing target is answered No.
+    void setOverwriteQuestion(std::function<OverwriteAnswer(const QString &target)> question);
+
+    /// Whether the temporary files of a failed conversion stay in the temporary folder (they
+    /// go with its cleanup at shutdown). A caller without that cleanup turns this off.
+    void setKeepFailedTemporaryFiles(bool keep) { m_keepFailed = keep; }
+
+    /// Converts source into target (full paths, the target with its extension) by the
+    /// conversion table: the source is copied into the temporary folder, one or two tools run
+    /// on the copy, and the result replaces target only once it is complete, so a failure
+    /// leaves an existing target as it was. restart sets RunStartTime to now. Tags may be
+    /// empty; bitrate is in kbit/s; show is passed to every tool run. Success needs each tool
+    /// to end with exit code 0 and to write its non-empty output, and the target to end up
+    /// with the output's size. Reports only through the result.
+    ConvertResult ConvertFile(const QString &source, const QString &target, bool restart,
+                              const QString &artist, const QString &year, const QString &album,
+                              const QString &title, int bitrate, bool show);
+
+    ToolRunner &runner() { return *m_runner; }
+
+    /// The stop flag of the tool runner (see ToolRunner::StopRequested).
+    bool stopRequested() const;
+    void setStopRequested(bool stop);
+    /// Sets the stop flag and ends a running tool at once.
+    void requestStop();
+
+    /// "Yes to all" was answered; cleared at the start of every batch and nowhere else.
+    bool OverwriteAll = false;
+    /// Seconds since the epoch when the running batch, import or export began.
+    qint64 RunStartTime = 0;
+    /// Sets RunStartTime to now.
+    void restartClock();
+    /// The time since RunStartTime as "%02d:%02d:%02d" (hours, minutes, seconds).
+    QString ElapsedText() const;
+    /// seconds as "%02d:%02d:%02d": 3725 gives "01:02:05".
+    static QString ElapsedText(qint64 seconds);
+
+signals:
+    /// Every 100 ms while a tool runs: the elapsed time since RunStartTime.
+    void elapsedTimeChanged(const QString &text);
+
+private:
+    QString reserveStamp(const QString &sourceExt, const QString &targetExt) const;
+
+    QString m_binFolder;
+    QString m_tempFolder;
+    ToolRunner *m_runner = nullptr;
+    std::function<OverwriteAnswer(const QString &)> m_question;
+    bool m_keepFailed = true;
+};
