@@ -20,9 +20,19 @@
 
 QString TFrmMain::AutomaticName(const QDateTime &now) const
 {
-    return m_projectFolder + now.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/')
-           + m_frmOptions->EdtSuffix->text() + now.toString(QStringLiteral("yyyyMMdd_HHmmss"))
-           + QStringLiteral(".wav");
+    // Two News within a second would otherwise name one file for two recordings.
+    const QList<TFrmAudio *> documents = documentWindows();
+    return DocumentState::FreeName(
+        DocumentState::AutomaticName(m_projectFolder, m_frmOptions->EdtSuffix->text(), now),
+        [&documents](const QString &name) {
+            if (QFileInfo::exists(name))
+                return true;
+            for (const TFrmAudio *d : documents) {
+                if (d->DocumentFile == name)
+                    return true;
+            }
+            return false;
+        });
 }
 
 void TFrmMain::MenNewClick()

@@ -2,13 +2,58 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "audio/ui/TFrmAudio.h"
 
+#include "converter/TypeLists.h"
+#include "dialogs/ui/TFrmTextInput.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+QSlider *makeBar(QWidget *parent, const char *name)
+{
+    auto *bar = Named<QSlider>(parent, name);
+    bar->setOrientation(Qt::Horizontal);
+    bar->setTickPosition(QSlider::NoTicks);
+    bar->setRange(0, 0);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    return bar;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = Named<QLabel>(parent, name);
+    label->setText(text);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+QLabel *makePicture(QWidget *parent, const char *name)
+{
+    auto *picture = Named<QLabel>(parent, name);
+    picture->setScaledContents(true);
+    picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return picture;
+}
+
+int clampToInt(qint64 value)
+{
+    return int(qBound(qint64(std::numeric_limits<int>::min()), value, qint64(std::numeric_limits<int>::max())));
+}
+} // namespace
 
 TFrmAudio::TFrmAudio(TFrmMain *main)
     : QMdiSubWindow(nullptr)
@@ -17,45 +62,262 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
     setObjectName(QStringLiteral("TFrmAudio"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("New"));
+    buildWindow();
 
-    auto *content = new QWidget;
-    PnlStartPos = Named<QWidget>(content, "PnlStartPos");
-    PnlStartPos->setFixedHeight(38);
-    PnlStartPos->hide();
-    PnlEndPos = Named<QWidget>(content, "PnlEndPos");
-    PnlEndPos->setFixedHeight(40);
-    PnlEndPos->hide();
-    LblCurrentPos = Named<QLabel>(content, "LblCurrentPos");
-    LblCurrentPos->setText(QStringLiteral("Current position:"));
-    LblPlayPos = Named<QLabel>(content, "LblPlayPos");
-    LblPlayPos->setText(QStringLiteral("00:00:00.000"));
-    LblTotLength = Named<QLabel>(content, "LblTotLength");
-    LblTotLength->setText(QStringLiteral("Length:"));
-    LblPos = Named<QLabel>(content, "LblPos");
-    LblPos->setText(QStringLiteral("00:00:00.000"));
+    applyTexts();
+    m_saveFilter = BuildSaveFilter();
 
-    auto *labels = new QGridLayout;
-    labels->addWidget(LblCurrentPos, 0, 0);
-    labels->addWidget(LblPlayPos, 0, 1);
-    labels->addWidget(LblTotLength, 1, 0);
-    labels->addWidget(LblPos, 1, 1);
-    auto *layout = new QVBoxLayout(content);
-    layout->addWidget(PnlStartPos);
-    layout->addStretch(1);
-    layout->addWidget(PnlEndPos);
-    layout->addLayout(labels);
-    setWidget(content);
+    const QSize client = m_main->centralWidget()->size();
+    setGeometry(0, 0, client.width() - 5, client.height() - 105);
+
+    // The state pictures are the tool buttons' pictures of the theme in force now; a later
+    // theme changes only the background and marker pictures of this window.
+    const QSize picture(m_main->ScaleForScreen(42), m_main->ScaleForScreen(42));
+    ImgStop->setPixmap(m_main->BtnStop->icon().pixmap(picture));
+    ImgPlay->setPixmap(m_main->BtnPlay->icon().pixmap(picture));
+    ImgRecord->setPixmap(m_main->BtnRecord->icon().pixmap(picture));
+    ImgPause->setPixmap(m_main->BtnPause->icon().pixmap(picture));
+
+    SetPlayMode(Stopped);
+    setFont(m_main->font());
+    QFont large = m_main->font();
+    large.setPointSizeF(QFontInfo(large).pointSizeF() + 14);
+    LblPercent->setFont(large);
+
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                    FormActivate();
+            });
 }
 
 TFrmAudio::~TFrmAudio() = default;
 
+void TFrmAudio::buildWindow()
+{
+    auto *content = new QWidget;
+    TimPlay = Named<QTimer>(this, "TimPlay");
+    TimRecord = Named<QTimer>(this, "TimRecord");
+    for (QTimer *timer : {TimPlay, TimRecord}) {
+        timer->setInterval(TimerInterval);
+        // The recorded time is counted in ticks, so they must keep their pace.
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+
+    PnlMain = Named<QWidget>(content, "PnlMain");
+    PnlStartPos = buildMarkerPanel("PnlStartPos", "TrbStartPos", "LblStart", "LblStartPos",
+                                   "BtnStartPos", 38);
+    TrbStartPos = PnlStartPos->findChild<QSlider *>(QStringLiteral("TrbStartPos"));
+    LblStart = PnlStartPos->findChild<QLabel *>(QStringLiteral("LblStart"));
+    LblStartPos = PnlStartPos->findChild<QLabel *>(QStringLiteral("LblStartPos"));
+    BtnStartPos = PnlStartPos->findChild<QToolButton *>(QStringLiteral("BtnStartPos"));
+    LblStart->setText(QStringLiteral("Start"));
+    PnlEndPos = buildMarkerPanel("PnlEndPos", "TrbEndPos", "LblEnd", "LblEndPos", "BtnEndPos", 40);
+    TrbEndPos = PnlEndPos->findChild<QSlider *>(QStringLiteral("TrbEndPos"));
+    LblEnd = PnlEndPos->findChild<QLabel *>(QStringLiteral("LblEnd"));
+    LblEndPos = PnlEndPos->findChild<QLabel *>(QStringLiteral("LblEndPos"));
+    BtnEndPos = PnlEndPos->findChild<QToolButton *>(QStringLiteral("BtnEndPos"));
+    LblEnd->setText(QStringLiteral("End"));
+    ImgMain = makePicture(PnlMain, "ImgMain");
+    PrbPosition = Named<QProgressBar>(PnlMain, "PrbPosition");
+    PrbPosition->setFixedHeight(m_main->ScaleForScreen(11));
+    PrbPosition->setTextVisible(false);
+    // A range of 0 to 0 would show the toolkit's busy animation instead of a bar.
+    PrbPosition->setRange(0, 1);
+    PrbPosition->setValue(0);
+    auto *mainLayout = new QVBoxLayout(PnlMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    mainLayout->addWidget(PnlStartPos);
+    mainLayout->addWidget(ImgMain, 1);
+    mainLayout->addWidget(PnlEndPos);
+    mainLayout->addWidget(PrbPosition);
+
+    PnlPosition = Named<QWidget>(content, "PnlPosition");
+    PnlPosition->setFixedHeight(m_main->ScaleForScreen(28));
+    TrbPosition = makeBar(PnlPosition, "TrbPosition");
+    auto *positionLayout = new QHBoxLayout(PnlPosition);
+    positionLayout->setContentsMargins(0, 0, 0, 0);
+    positionLayout->addWidget(TrbPosition);
+
+    PnlBottom = Named<QWidget>(content, "PnlBottom");
+    PnlBottom->setFixedHeight(m_main->ScaleForScreen(52));
+    ImgPanel = makePicture(PnlBottom, "ImgPanel");
+    ImgPanel->lower();
+    PnlBottom->installEventFilter(this);
+    const int side = m_main->ScaleForScreen(42);
+    ImgStop = Named<QLabel>(PnlBottom, "ImgStop");
+    ImgPlay = Named<QLabel>(PnlBottom, "ImgPlay");
+    ImgRecord = Named<QLabel>(PnlBottom, "ImgRecord");
+    ImgPause = Named<QLabel>(PnlBottom, "ImgPause");
+    auto *pictures = new QGridLayout;
+    for (QLabel *image : {ImgStop, ImgPlay, ImgRecord, ImgPause}) {
+        image->setFixedSize(side, side);
+        image->setScaledContents(true);
+        pictures->addWidget(image, 0, 0);
+    }
+    LblCurrentPos = makeLabel(PnlBottom, "LblCurrentPos", QStringLiteral("Current position:"));
+    LblPlayPos = makeLabel(PnlBottom, "LblPlayPos", QStringLiteral("00:00:00.000"));
+    LblTotLength = makeLabel(PnlBottom, "LblTotLength", QStringLiteral("Length:"));
+    LblPos = makeLabel(PnlBottom, "LblPos", QStringLiteral("00:00:00.000"));
+    LblPercent = makeLabel(PnlBottom, "LblPercent", QStringLiteral("0%"));
+    LblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblPercent->hide();
+    auto *times = new QGridLayout;
+    times->setVerticalSpacing(0);
+    times->addWidget(LblCurrentPos, 0, 0);
+    times->addWidget(LblPlayPos, 0, 1);
+    times->addWidget(LblTotLength, 1, 0);
+    times->addWidget(LblPos, 1, 1);
+    auto *bottomLayout = new QHBoxLayout(PnlBottom);
+    bottomLayout->setContentsMargins(m_main->ScaleForScreen(5), 0, m_main->ScaleForScreen(8), 0);
+    bottomLayout->addLayout(pictures);
+    bottomLayout->addSpacing(m_main->ScaleForScreen(8));
+    bottomLayout->addLayout(times);
+    bottomLayout->addStretch(1);
+    bottomLayout->addWidget(LblPercent);
+
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PnlMain, 1);
+    layout->addWidget(PnlPosition);
+    layout->addWidget(PnlBottom);
+    setWidget(content);
+
+    connect(TrbStartPos, &QSlider::valueChanged, this, &TFrmAudio::TrbStartPosChange);
+    connect(TrbEndPos, &QSlider::valueChanged, this, &TFrmAudio::TrbEndPosChange);
+    connect(BtnStartPos, &QToolButton::clicked, this, &TFrmAudio::BtnStartPosClick);
+    connect(BtnEndPos, &QToolButton::clicked, this, &TFrmAudio::BtnEndPosClick);
+}
+
+QWidget *TFrmAudio::buildMarkerPanel(const char *panel, const char *bar, const char *caption,
+                                     const char *time, const char *button, int height)
+{
+    auto *pnl = Named<QWidget>(PnlMain, panel);
+    pnl->setFixedHeight(m_main->ScaleForScreen(height));
+    pnl->hide();
+    QSlider *trb = makeBar(pnl, bar);
+    auto *area = new QWidget(pnl);
+    area->setFixedWidth(m_main->ScaleForScreen(140));
+    QLabel *lbl = makeLabel(area, caption, QString());
+    QLabel *pos = makeLabel(area, time, QStringLiteral("00:00:00.000"));
+    auto *btn = Named<QToolButton>(area, button);
+    btn->setAutoRaise(true);
+    btn->setToolTip(QStringLiteral("Position"));
+    const int side = m_main->ScaleForScreen(30);
+    btn->setIconSize(QSize(side, side));
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(2, 0, 2, 0);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(lbl, 0, 0);
+    grid->addWidget(pos, 1, 0);
+    grid->addWidget(btn, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    auto *row = new QHBoxLayout(pnl);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(trb, 1);
+    row->addWidget(area);
+    return pnl;
+}
+
+void TFrmAudio::applyTexts()
+{
+    auto text = [this](const char *key, const char *english) {
+        return m_main->LookupText(QLatin1String(key), QLatin1String(english));
+    };
+    LblCurrentPos->setText(text("FrmChild.LblCurrentPos", "Current position:"));
+    LblTotLength->setText(text("FrmChild.LblTotLength", "Length:"));
+    LblStart->setText(text("FrmChild.LblStart", "Start"));
+    LblEnd->setText(text("FrmChild.LblEnd", "End"));
+    BtnStartPos->setToolTip(text("FrmChild.BtnStartPos", "Select position"));
+    BtnEndPos->setToolTip(text("FrmChild.BtnStartPos", "Select position"));
+    m_kept.saveChanges = text("FrmChild.m_aMSaveChanges", "Save changes to ");
+    m_kept.exportStatus = text("FrmChild.m_aMExport", "Sound export of %s... Converting...");
+    m_kept.setStartMarker = text("FrmChild.m_aMSetStartMaker", "Select start marker [msec]");
+    m_kept.setEndMarker = text("FrmChild.m_aMSetEndMaker", "Select end marker [msec]");
+    m_kept.dialog = text("FrmChild.m_aMDialog", "Input dialog");
+    m_kept.playbackStopped = text("FrmChild.m_aMPlaybackStopped", "Internal error. Playback stopped.");
+    m_kept.failedToClose = text("FrmChild.m_aMFailedToClose", "Failed to close.");
+    m_kept.failedToSave = text("FrmChild.m_aMFailedToSave", "Failed to save: ");
+}
+
 void TFrmAudio::SetPlayMode(int mode)
 {
+    ImgStop->setVisible(mode != Playing && mode != Recording && mode != Paused);
+    ImgPlay->setVisible(mode == Playing);
+    ImgRecord->setVisible(mode == Recording);
+    ImgPause->setVisible(mode == Paused);
     PlayMode = mode;
+}
+
+void TFrmAudio::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QMdiSubWindow::showEvent(event);
+}
+
+void TFrmAudio::FormShow()
+{
+    // The theme's background, panel and marker pictures follow the theme in force.
+    ImgPanel->setPixmap(m_main->ImgButtons->pixmap());
+    BtnStartPos->setIcon(BtnEndPos->icon());
+}
+
+void TFrmAudio::FormActivate()
+{
+    m_main->ActivateDocumentTab(this);
+}
+
+bool TFrmAudio::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PnlBottom && event->type() == QEvent::Resize)
+        ImgPanel->setGeometry(PnlBottom->rect());
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TFrmAudio::TrbStartPosChange()
+{
+    LblStartPos->setText(m_main->TimeLabelText(TrbStartPos->value()));
+}
+
+void TFrmAudio::TrbEndPosChange()
+{
+    LblEndPos->setText(m_main->TimeLabelText(TrbEndPos->value()));
+}
+
+void TFrmAudio::BtnStartPosClick()
+{
+    editMarker(TrbStartPos, m_kept.setStartMarker, 0);
+}
+
+void TFrmAudio::BtnEndPosClick()
+{
+    // A document whose device is not open has no length yet: its end marker falls back to 0.
+    editMarker(TrbEndPos, m_kept.setEndMarker, deviceLength());
+}
+
+void TFrmAudio::editMarker(QSlider *bar, const QString &prompt, qint64 fallback)
+{
+    const QString current = QString::number(bar->value());
+    TFrmTextInput *input = m_main->FrmTextInput();
+    input->setWindowTitle(m_kept.dialog);
+    input->LblValue->setText(MarkerPrompt(prompt, deviceLength(), DeviceOpen));
+    input->EdtValue->setText(current);
+    if (input->exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<qint64> value = MarkerFromText(input->EdtValue->text(), current, fallback))
+        bar->setValue(clampToInt(*value));
+}
+
+qint64 TFrmAudio::deviceLength() const
+{
+    return 0;
 }
 
 bool TFrmAudio::FormCloseQuery()
 {
+    TimPlay->stop();
+    TimRecord->stop();
     return true;
 }
 

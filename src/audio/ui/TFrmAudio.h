@@ -2,45 +2,103 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "audio/DocumentState.h"
+
 #include <QMdiSubWindow>
 
+class QFileDialog;
 class QLabel;
+class QProgressBar;
+class QSlider;
+class QTimer;
+class QToolButton;
 class TFrmMain;
 
-/// One audio document: a child window of the main window with its own file names.
-class TFrmAudio : public QMdiSubWindow
+/// Texts the document window looks up at its creation and keeps for its code.
+struct DocumentKeptTexts
+{
+    QString saveChanges;
+    QString exportStatus;
+    QString setStartMarker;
+    QString setEndMarker;
+    QString dialog;
+    QString playbackStopped;
+    QString failedToClose;
+    QString failedToSave;
+};
+
+/// One audio document: a child window of the main window with its own file names, its timers
+/// that follow playback and recording, and its marker bars. The document's data and the rules
+/// that need no window are its DocumentState.
+class TFrmAudio : public QMdiSubWindow, public DocumentState
 {
     Q_OBJECT
 
 public:
-    enum Mode { Stopped = 0, Playing = 1, Recording = 2, Paused = 3 };
-
     explicit TFrmAudio(TFrmMain *main);
     ~TFrmAudio() override;
 
-    /// Asks whether the document may close; false keeps it open.
-    bool FormCloseQuery();
+    /// Shows the picture of the mode (the stop picture for an unknown one) and stores it.
     void SetPlayMode(int mode);
+    /// Asks whether the document may close; false keeps it open. Switches both timers off.
+    bool FormCloseQuery();
 
-    QString DocumentFile;
-    QString WorkingFile;
-    bool Modified = false;
-    bool DeviceOpen = false;
-    bool AwaitingSaveNotice = false;
-    bool UpdatingPosition = false;
-    qint32 RecordedMs = 0;
-    int PlayMode = Stopped;
+    const DocumentKeptTexts &keptTexts() const { return m_kept; }
+    /// Filter text of the save dialog, built at creation.
+    QString saveFilter() const { return m_saveFilter; }
 
+    QTimer *TimPlay = nullptr;
+    QTimer *TimRecord = nullptr;
+    QWidget *PnlMain = nullptr;
     QWidget *PnlStartPos = nullptr;
+    QSlider *TrbStartPos = nullptr;
+    QLabel *LblStart = nullptr;
+    QLabel *LblStartPos = nullptr;
+    QToolButton *BtnStartPos = nullptr;
+    QLabel *ImgMain = nullptr;
     QWidget *PnlEndPos = nullptr;
+    QSlider *TrbEndPos = nullptr;
+    QLabel *LblEnd = nullptr;
+    QLabel *LblEndPos = nullptr;
+    QToolButton *BtnEndPos = nullptr;
+    QProgressBar *PrbPosition = nullptr;
+    QWidget *PnlPosition = nullptr;
+    QSlider *TrbPosition = nullptr;
+    QWidget *PnlBottom = nullptr;
+    QLabel *ImgPanel = nullptr;
+    QLabel *ImgStop = nullptr;
+    QLabel *ImgPlay = nullptr;
+    QLabel *ImgRecord = nullptr;
+    QLabel *ImgPause = nullptr;
     QLabel *LblCurrentPos = nullptr;
     QLabel *LblPlayPos = nullptr;
     QLabel *LblTotLength = nullptr;
     QLabel *LblPos = nullptr;
+    QLabel *LblPercent = nullptr;
+
+public slots:
+    void TrbStartPosChange();
+    void TrbEndPosChange();
+    void BtnStartPosClick();
+    void BtnEndPosClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildWindow();
+    QWidget *buildMarkerPanel(const char *panel, const char *bar, const char *caption,
+                              const char *time, const char *button, int height);
+    void applyTexts();
+    void FormShow();
+    void FormActivate();
+    /// The marker dialog of one bar; fallback is the value a text that is no number gives.
+    void editMarker(QSlider *bar, const QString &prompt, qint64 fallback);
+    qint64 deviceLength() const;
+
     TFrmMain *m_main;
+    DocumentKeptTexts m_kept;
+    QString m_saveFilter;
 };

@@ -156,6 +156,7 @@ void TFrmMain::buildWindow()
     setCentralWidget(central);
 
     buildMenus();
+    SetUpDocumentTabs();
 
     TimErase = Named<QTimer>(this, "TimErase");
     TimErase->setInterval(2000);
@@ -262,7 +263,7 @@ void TFrmMain::buildMenus()
         bind(s, &TFrmMain::MenSaveClick);
     bind(MenSaveAs, &TFrmMain::MenSaveAsClick);
     bind(MenClose, &TFrmMain::MenCloseClick);
-    bind(PopClose, &TFrmMain::MenCloseClick);
+    bind(PopClose, &TFrmMain::PopCloseClick);
     bind(MenCloseAll, &TFrmMain::MenCloseAllClick);
     for (QObject *s : {static_cast<QObject *>(MenExit), static_cast<QObject *>(ActExit)})
         bind(s, &TFrmMain::MenExitClick);

@@ -133,11 +133,21 @@ public:
     /// Audio documents in the order of the main window's child list.
     QList<TFrmAudio *> documentWindows() const;
     TFrmAudio *activeDocument() const;
+    /// Creates a document window with its tab at the end of the tab row, selected; maximized
+    /// unless the active document window is in normal or minimized state.
     TFrmAudio *NewDocumentWindow(const QString &file);
+    /// Selects the window's tab and shows Pause instead of Play while its device plays.
     void ActivateDocumentTab(TFrmAudio *window);
     void SetDocumentTabCaption(const QString &file, TFrmAudio *window);
     void RemoveDocumentTab(TFrmAudio *window);
+    /// A tab's caption: the file name without its folder, or the "Unnamed" text.
+    QString DocumentTabCaption(const QString &file);
+    /// The automatic name of a new recording, made free of files and open documents.
     QString AutomaticName(const QDateTime &now) const;
+    /// Closes the document of the selected tab.
+    void PopCloseClick();
+    /// Fills the "Window" menu's list of open documents below its fixed items.
+    void UpdateWindowList();
 
     // Controls, named as the rest of the program and the tests know them.
     QWidget *PnlTop = nullptr;
@@ -223,6 +233,7 @@ protected:
 private:
     void buildWindow();
     void buildMenus();
+    void SetUpDocumentTabs();
     QToolButton *makeToolButton(const char *name, const QString &caption);
     QAction *makeItem(QMenu *menu, const char *name, const QString &caption);
     QAction *makeAction(const char *name, const QKeySequence &key);

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#pragma once
+
+#include "ModalAnswer.h"
+#include "TestFolders.h"
+#include "audio/ui/TFrmAudio.h"
+#include "shell/ui/TFrmMain.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QSlider;
+
+/// Answers the next showing of the text input window as a person would: types text into its
+/// edit box (unless text is null) and clicks the named button. Remembers what was shown.
+class TextInputAnswer
+{
+public:
+    TextInputAnswer(const QString &text, const QString &button);
+    ~TextInputAnswer();
+
+    bool answered() const { return m_answered; }
+    QString title() const { return m_title; }
+    QString prompt() const { return m_prompt; }
+    QString value() const { return m_value; }
+
+private:
+    std::unique_ptr<QObject> m_poller;
+    bool m_answered = false;
+    QString m_title, m_prompt, m_value;
+};
+
+/// A started program in a throw-away installation, with the virtual sound card.
+class ProgramFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Closes the program, answering every "Save changes" question with No.
+    void closeProgram();
+
+    TestInstallation inst;
+    std::unique_ptr<TFrmMain> main;
+};
