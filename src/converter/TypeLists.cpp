@@ -45,9 +45,10 @@ QStringList FilterTextToNameFilters(const QString &filterText)
         // Linux file names keep their letter case; offer both spellings of every pattern.
         QStringList both;
         for (const QString &p : patterns) {
-            both << p;
-            if (p.toLower() != p)
-                both << p.toLower();
+            for (const QString &spelling : {p, p.toLower(), p.toUpper()}) {
+                if (!both.contains(spelling))
+                    both << spelling;
+            }
         }
         filters << parts.at(i) + QStringLiteral(" (") + both.join(QLatin1Char(' ')) + QLatin1Char(')');
     }

@@ -35,5 +35,6 @@ TFrmAbout::TFrmAbout(TFrmMain *main)
 void TFrmAbout::showEvent(QShowEvent *event)
 {
     LblVersion->setText(QLatin1String(kVersionText));
+    m_main->ApplyWindowFont(this, m_main->mainFont());
     QDialog::showEvent(event);
 }

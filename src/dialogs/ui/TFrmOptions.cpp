@@ -133,4 +133,11 @@ TFrmOptions::TFrmOptions(TFrmMain *main)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    main->PrepareOptionsWindow(this);
+}
+
+void TFrmOptions::showEvent(QShowEvent *event)
+{
+    m_kept = m_main->ApplySection(this, QStringLiteral("FrmOpt"));
+    QDialog::showEvent(event);
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "presentation/InterfaceTexts.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -54,6 +56,10 @@ public:
     QPushButton *BtnCustBackgroundReset = nullptr;
     QPushButton *BtnOK = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     TFrmMain *m_main;
+    KeptTexts m_kept;
 };

@@ -58,3 +58,9 @@ TFrmPlayList::TFrmPlayList(TFrmMain *main)
     layout->addWidget(LisPlayList, 1);
     layout->addLayout(buttons);
 }
+
+void TFrmPlayList::showEvent(QShowEvent *event)
+{
+    m_kept = m_main->ApplySection(this, QStringLiteral("FrmPlay"));
+    QDialog::showEvent(event);
+}

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "presentation/InterfaceTexts.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -27,6 +29,10 @@ public:
     QLabel *LblPlayPos = nullptr;
     QLabel *LblPos = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     TFrmMain *m_main;
+    KeptTexts m_kept;
 };

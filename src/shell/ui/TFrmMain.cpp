@@ -38,6 +38,24 @@
 #include <QVBoxLayout>
 
 namespace {
+// The close box answers Cancel whatever the buttons are; the toolkit would otherwise press its
+// escape button, or ignore the close box when the dialog has none.
+class CloseBoxAnswer : public QObject
+{
+public:
+    bool closed = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        closed = true;
+        static_cast<QDialog *>(watched)->reject();
+        return true;
+    }
+};
+
 const char *const kToolsMissing =
     "Installation corrupted: At least one of the converter files is missing. Please reinstall or "
     "check the 'bin'-folder!";
@@ -438,8 +456,12 @@ int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned b
         answers.insert(button, k.answer);
     }
     TranslateDialog(&box, kind);
+    CloseBoxAnswer closeBox;
+    box.installEventFilter(&closeBox);
     box.exec();
-    // The close box and Escape without a cancel button leave no clicked button: that is Cancel.
+    box.removeEventFilter(&closeBox);
+    if (closeBox.closed)
+        return DialogAnswer::Cancel;
     return answers.value(box.clickedButton(), DialogAnswer::Cancel);
 }
 

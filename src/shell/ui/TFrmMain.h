@@ -3,6 +3,9 @@
 #pragma once
 
 #include "presentation/FontSettings.h"
+#include "presentation/InterfaceTexts.h"
+#include "presentation/LanguageCatalogue.h"
+#include "presentation/Theme.h"
 #include "shell/AppFolders.h"
 #include "storage/InitFileStore.h"
 
@@ -10,6 +13,7 @@
 #include <QStringList>
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -50,6 +54,13 @@ enum : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No =
 /// Empty until then.
 struct MainKeptTexts
 {
+    QString import;           ///< "FrmMain.m_aMImport", with %s
+    QString failedToOpen;     ///< "FrmMain.m_aMFailedToOpen", followed by the path
+    QString filesToConvert;   ///< "FrmMain.m_aMFilesToConvert"
+    QString unnamed;          ///< "FrmMain.m_aUnnamed"
+    QString failedToConvert;  ///< "FrmMain.m_aMFailedToConvert", followed by the path
+    QString playbackFailed, pauseFailed, stopFailed, recordFailed, recordNextFailed;
+    QString audioFiles;       ///< "FrmMain.m_aMAudioFiles"
     QString yes, no, yesToAll, noToAll, cancel;
     QString warning, error, information, confirmation;
 };
@@ -103,11 +114,38 @@ public:
     void TranslateDialog(QMessageBox *dialog, DialogKind kind);
     MainKeptTexts &keptTexts() { return m_keptTexts; }
 
+    // Presentation: language, interface texts, fonts and theme pictures.
     /// Chooses the language through "Languages.ini" (the default one for an empty name) and
     /// applies it.
     void LoadLanguage(const QString &name);
+    /// Loads a language file (none for an empty or missing path), sets the main window's texts
+    /// and appends the shortcut texts to the menu captions. Runs once, at start-up.
+    void ApplyLanguage(const QString &file);
+    void AddShortcutTexts();
+    void AddShortcutText(QAction *item, bool ctrl, const QString &keyText, bool insert, bool del,
+                         bool functionKey, bool alt, bool shift);
+    /// Full path of the language file in use, or empty.
+    QString currentLanguageFile() const { return m_languageFile; }
+    /// Applies a window's section of the interface texts ("FrmOpt", "FrmConv", …) and then the
+    /// main window's font to it; returns the texts the window keeps. Dialogs call it on every
+    /// showing.
+    KeptTexts ApplySection(QWidget *window, const QString &section);
+    /// Copies a font into a window by the shared font rules (see WindowTexts.h).
+    void ApplyWindowFont(QWidget *window, const FontSpec &font);
+    /// A new document window: its texts, its state pictures and the main window's font.
+    KeptTexts PrepareDocumentWindow(QWidget *document);
+    /// A document window being shown: its background, panel and marker pictures.
+    void ShowDocumentPictures(QWidget *document);
+    /// The options window's creation: the theme list and its theme, background and font controls.
+    void PrepareOptionsWindow(TFrmOptions *options);
     /// Loads the theme's pictures onto the tool bar and the documents.
     void ApplyTheme(const QString &themeName);
+    /// Redraws a picture holder at width x height pixels of a 96 dpi screen.
+    void ScalePicture(QImage &holder, int width, int height) const;
+    /// The picture holders, loaded by ApplyTheme.
+    const QImage &picture(ThemePicture which) const { return m_theme.holders[which]; }
+    QString themeFolder() const { return m_folders.program + QStringLiteral("Themes/"); }
+    QString pictureFolder() const { return m_folders.program + QStringLiteral("Images/"); }
     /// A time as every time label shows it, following the "View time in milliseconds" option.
     QString TimeLabelText(qint32 milliseconds) const;
     /// The language label of the help file's name, from the current language file's name.
@@ -166,6 +204,7 @@ public:
     QMenu *PopWindows = nullptr;
     QAction *PopClose = nullptr;
     QTimer *TimErase = nullptr;
+    QFileDialog *OpdAudio = nullptr;
 
     QMenu *MenFile = nullptr;
     QAction *MenNew = nullptr, *MenOpen = nullptr, *MenSave = nullptr, *MenSaveAs = nullptr,
@@ -256,6 +295,9 @@ private:
     PendingConversions *m_pendingConversions = nullptr;
     MainKeptTexts m_keptTexts;
     QString m_languageFile;
+    ShortcutNames m_shortcutNames;
+    ThemePictures m_theme;
+    bool m_themeApplied = false;
 
     TFrmAbout *m_frmAbout = nullptr;
     TFrmOptions *m_frmOptions = nullptr;

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+/// The twelve pictures of a theme, in the order of the theme file's entries.
+enum ThemePicture : int {
+    PicImgMain, PicBtnOpen, PicBtnSave, PicBtnStop, PicBtnPlay, PicBtnPause, PicBtnRecord,
+    PicBtnRecordNext, PicBtnFind, PicBtnConvert, PicBtnFilePool, PicImgPanel, PicCount
+};
+
+/// The theme file's key of a picture ("ImgMain", "BtnOpen", …).
+const char *ThemeKey(ThemePicture picture);
+
+/// The picture paths of a theme and the pictures loaded from them (the picture holders).
+struct ThemePictures
+{
+    std::array<QString, PicCount> paths;
+    std::array<QImage, PicCount> holders;
+};
+
+/// The picture paths a theme file names: pictureFolder followed by each entry's value, so a
+/// missing or empty entry gives the picture folder itself. A theme file that is missing or lacks
+/// the XML layout gives that for every picture.
+std::array<QString, PicCount> ReadThemePaths(const QString &themeFile, const QString &pictureFolder);
+
+/// Names (without folder) of the ".wvthm" files directly in themeFolder, in the order the
+/// folder walk finds them; empty when the folder cannot be listed.
+QStringList ThemeList(const QString &themeFolder);
+
+/// Pictures larger than this many pixels are refused before any memory is taken for them.
+constexpr qint64 kMaxPicturePixels = 8192LL * 8192LL;
+/// Picture files larger than this are not read.
+constexpr qint64 kMaxPictureFileBytes = 64LL * 1024 * 1024;
+
+/// Loads a picture file, its type decided by the extension: ".jpg", ".jpeg", ".jpe" and ".jfif"
+/// through libjpeg, everything else through the toolkit's readers. Returns a null image when
+/// the file is missing, empty, unreadable, truncated, not a picture of that type or larger than
+/// kMaxPicturePixels.
+QImage LoadPicture(const QString &path);
+
+/// Decodes JPEG data. Returns a null image on any error, on any libjpeg warning (such as the
+/// one for data that ends early) and for pictures larger than kMaxPicturePixels.
+QImage DecodeJpeg(const QByteArray &data);
+
+/// Stretches a picture to exactly width x height pixels (already scaled for the screen) with
+/// 32 bits per pixel; a null picture stays null.
+void StretchPicture(QImage &holder, int width, int height);
