@@ -7,14 +7,22 @@
 
 #include <memory>
 
-/// The media device of one audio document (and of the playlist): opens a WAV or MP3 file,
-/// plays it between two positions, records into it from the sound card, and saves what was
-/// recorded. Lives in the thread that creates it (the user-interface thread); playback and
-/// capture run in the background and never block that thread.
+/// The media device of one audio document (and of the playlist): opens a sound file (WAV, MP3
+/// and whatever else libsndfile reads), plays it between two positions, records into it from
+/// the sound card, and saves what was recorded as WAV. Lives in the thread that creates it (the
+/// user-interface thread); playback and capture run on the audio thread and never block this
+/// one for long.
 ///
-/// Times are milliseconds. Commands return false on failure; the reasons a document shows a
-/// message for are a file that cannot be opened, a missing sound card, and a command sent to a
-/// device that is not open. errorText() says what went wrong for the last failed command.
+/// Times are milliseconds. Commands return false on failure and errorText() says why: a file
+/// that cannot be opened, a missing sound card, a command other than close() sent to a device
+/// that is not open, a save that could not be written. The sound card is the default output
+/// and input of Qt Multimedia, or the virtual card when WAVORIN_AUDIO=virtual.
+///
+/// setWait() and setNotify() apply to the next command only. Without setWait(), play() and
+/// startRecording() return at once and the other commands return when done. A notify()
+/// requested for a command is sent once through the event loop when that command is done: for
+/// play() when playback ends or is stopped, for startRecording() when the recording ends, for
+/// save() when the file is written (or the save failed: see errorText()).
 class MediaDevice : public QObject
 {
     Q_OBJECT
@@ -30,10 +38,11 @@ public:
     QString fileName() const;
     void setFileName(const QString &path);
 
-    /// Opens fileName. A missing file opens as an empty sound in the template's format only
-    /// when it is about to be recorded into; for playback it fails.
+    /// Opens fileName; reads only its header. Fails for a missing file, a file that is not a
+    /// sound, and CD audio (".cda" or a bare drive name). An open device is closed first.
     bool open();
-    /// Closes the device. Unsaved recorded audio is dropped; the file stays as it was.
+    /// Closes the device. Unsaved recorded audio is dropped and the file stays as it was (only a
+    /// recording whose save failed is left in its hidden side file). Also works when not open.
     bool close();
     bool isOpen() const;
 
@@ -42,29 +51,39 @@ public:
     /// Position where the next play ends (ms); -1 for the end of the sound.
     void setEndPos(qint64 ms);
     /// Starts playback from the start position to the end position set before; the two are
-    /// used by this command only.
+    /// used by this command only. The position reaches the end value only once the last
+    /// sample has been heard, and the mode is Stopped from then on.
     bool play();
     /// Pauses when playing; resumes when paused; does nothing otherwise.
     bool pause();
     bool resume();
-    /// Stops playback or recording. A recording stays in the device, unsaved.
+    /// Stops playback (the position stays where it was) or recording. A recording stays in the
+    /// device, unsaved: length() and play() use it.
     bool stop();
-    /// Records into the open file from position 0, in the file's wave format. The audio is
-    /// written to a side file as it comes in, so at most the last second is lost in a crash.
+    /// Records into the open file from position 0, in the file's wave format, replacing the
+    /// sound it held. The audio goes to a hidden side file beside the open file as it comes in,
+    /// whose header is brought up to date twice a second, so a crash loses at most the last
+    /// second. Sound beyond 4 GB is kept (the file becomes RF64).
     bool startRecording();
-    /// Writes the sound (a recording included) to fileName; the file is replaced only when
-    /// the new one is complete.
+    /// Writes the sound (a recording included) to fileName as WAV; the file is replaced only
+    /// when the new one is complete. A recording is moved from its side file; another sound is
+    /// copied, or decoded when it is not WAV. Afterwards the device holds fileName.
     bool save();
 
+    /// While recording: the time recorded so far.
     qint64 position() const;
+    /// Moves to ms (limited to the length). Stops playback; a paused device stays paused.
     bool setPosition(qint64 ms);
+    /// While recording: the time recorded so far. 0 when not open.
     qint64 length() const;
+    /// NotReady when not open; Stopped, Playing, Paused or Recording otherwise.
     Mode mode() const;
 
     /// Whether the next command waits until it is done (for playback: until the end).
     void setWait(bool wait);
     /// Whether the next command sends one notify() when it is done.
     void setNotify(bool notify);
+    /// Kept for the documents; files are always opened shared here.
     void setShareable(bool shareable);
     bool shareable() const;
 

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+// The inside of the media device: one audio thread that owns every stream to and from the sound
+// card, the players that feed the output, and one capture hub per input that feeds the
+// recordings. The user-interface side (MediaDevice) talks to it through the functions here and
+// reads its progress from atomics, so the user-interface thread never waits on the sound card.
+#pragma once
+
+#include <QAudioFormat>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "audio/SoundFiles.h"
+
+class OutputStream;
+class CaptureHub;
+
+namespace AudioThread {
+/// Runs f on the audio thread and returns at once.
+void Post(std::function<void()> f);
+/// Runs f on the audio thread and waits for it. Everything such an f does is short: it never
+/// waits for the sound card's data or for a disk copy.
+void Run(const std::function<void()> &f);
+/// Runs f on a background thread for long file work (copies, conversions), one job at a time.
+void RunFileJob(std::function<void()> f);
+/// An object living on the audio thread, to parent the objects made there.
+QObject *Context();
+}
+
+/// A result that one thread hands to others once.
+class Completion
+{
+public:
+    void finish(bool ok, const QString &error = {});
+    bool isDone() const;
+    /// Waits up to ms milliseconds (negative: for ever); true when done.
+    bool wait(int ms) const;
+    bool ok() const;
+    QString error() const;
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_done;
+    bool m_finished = false;
+    bool m_ok = false;
+    QString m_error;
+};
+
+/// The way back from the audio thread to the object that started the work: poke() runs the
+/// owner's function in the owner's thread through its event loop, or nothing once the owner
+/// has gone.
+class OwnerLink
+{
+public:
+    OwnerLink(QObject *owner, std::function<void()> onPoke)
+        : m_owner(owner), m_onPoke(std::move(onPoke))
+    {
+    }
+    /// Called by the owner before it goes away.
+    void detach();
+    void poke();
+
+private:
+    std::mutex m_mutex;
+    QObject *m_owner;
+    std::function<void()> m_onPoke;
+};
+
+/// What a player shares with the user-interface side.
+struct PlayLink
+{
+    explicit PlayLink(std::shared_ptr<OwnerLink> owner) : owner(std::move(owner)) {}
+    std::atomic<qint64> frame{0};      ///< the frame being heard
+    std::atomic<bool> finished{false}; ///< playback has ended by itself (error set before)
+    QString error;
+    std::shared_ptr<OwnerLink> owner;
+};
+
+/// Plays a stretch of a sound file to the output. Lives on the audio thread.
+class Player : public QObject
+{
+public:
+    explicit Player(std::shared_ptr<PlayLink> link);
+    ~Player() override;
+
+    /// Opens path and starts playing frames [from, to); false with a reason on failure.
+    bool start(const QString &path, qint64 from, qint64 to, QString *error);
+    void pause();
+    void resume();
+    /// Ends playback without reporting an end.
+    void stop();
+
+private:
+    void tick();
+    void feed();
+    void finish(const QString &error);
+
+    std::shared_ptr<PlayLink> m_link;
+    SoundReader m_reader;
+    std::unique_ptr<OutputStream> m_out;
+    QTimer m_timer;
+    std::vector<float> m_buffer;
+    qint64 m_bufferFrames = 0;
+    int m_bytesPerFrame = 0;
+    int m_rate = 0;
+    qint64 m_from = 0;
+    qint64 m_content = 0; ///< frames to play
+    qint64 m_fed = 0;     ///< frames of content written
+    qint64 m_padded = 0;  ///< frames of silence written after the content
+    qint64 m_heard = -1;
+    qint64 m_stalledTicks = 0;
+    bool m_paused = false;
+    bool m_done = false;
+};
+
+/// One recording fed by a capture hub into its side file.
+struct Recording
+{
+    Recording(std::unique_ptr<RecordingWriter> writer, std::shared_ptr<OwnerLink> owner)
+        : writer(std::move(writer)), owner(std::move(owner))
+    {
+    }
+
+    std::unique_ptr<RecordingWriter> writer; ///< used by the audio thread while recording
+    std::atomic<qint64> frames{0};           ///< frames in the side file
+    Completion finalized;                    ///< the side file is complete and closed
+    std::shared_ptr<OwnerLink> owner;
+
+    // Audio thread only.
+    CaptureHub *hub = nullptr;
+    qint64 start = 0; ///< first captured frame of the recording
+    qint64 end = std::numeric_limits<qint64>::max();
+    qint64 next = 0; ///< next captured frame to write
+    qint64 sinceHeader = 0;
+};
+
+namespace Capture {
+/// Audio thread: starts rec on the capture stream of the default input in format (opening the
+/// stream if needed). Commands of one user-interface turn take effect at one sample: a
+/// recording started in the turn in which another on the same input was stopped begins at the
+/// very sample where that one ended.
+bool Start(const std::shared_ptr<Recording> &rec, const QAudioFormat &format, quint64 turn,
+           QString *error);
+/// Audio thread: ends rec at the current sample and completes its side file.
+void Stop(const std::shared_ptr<Recording> &rec, quint64 turn);
+}
