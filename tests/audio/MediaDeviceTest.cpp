@@ -300,6 +300,7 @@ TEST_F(MediaDeviceTest, RecordsIntoTheTemplatesFormat)
 
     const ReadSound rec = ReadBack(path("rec.wav"));
     ASSERT_TRUE(rec.ok);
+    EXPECT_TRUE(ReadAll(path("rec.wav")).startsWith("RIFF")); // a plain WAV under 4 GB
     EXPECT_EQ(rec.sampleRate, tmpl.sampleRate);
     EXPECT_EQ(rec.channels, tmpl.channels);
     EXPECT_EQ(rec.format & SF_FORMAT_SUBMASK, tmpl.format & SF_FORMAT_SUBMASK);
