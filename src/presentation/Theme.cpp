@@ -162,7 +162,11 @@ QImage LoadPicture(const QString &path)
             return QImage();
         return DecodeJpeg(file.readAll());
     }
-    QImageReader reader(path, info.suffix().toLower().toLatin1());
+    // The extension decides the type; the toolkit would otherwise guess from the content.
+    const QByteArray format = info.suffix().toLower().toLatin1();
+    if (!QImageReader::supportedImageFormats().contains(format))
+        return QImage();
+    QImageReader reader(path, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!reader.canRead() || !fitsInMemory(size.width(), size.height()))

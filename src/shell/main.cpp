@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/CommandLine.h"
+#include "presentation/ui/Screenshot.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         });
     }
+    if (qEnvironmentVariableIsSet("WAVORIN_SCREENSHOT"))
+        ScreenshotWhenShown(&main, qEnvironmentVariable("WAVORIN_SCREENSHOT"));
     main.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "shell/ui/TFrmMain.h"
 
 #include "ModalAnswer.h"
+#include "ProgramFixture.h"
 #include "TestFolders.h"
 #include "converter/TypeLists.h"
 #include "converter/ui/TFrmConvert.h"
@@ -11,6 +12,7 @@
 #include "dialogs/ui/TFrmOptions.h"
 #include "dialogs/ui/TFrmTextInput.h"
 #include "playlist/ui/TFrmPlayList.h"
+#include "audio/ui/TFrmAudio.h"
 #include "presentation/ui/WindowTexts.h"
 
 #include <QAction>
@@ -31,41 +33,6 @@
 #include <memory>
 
 namespace {
-// A test installation whose language list names language as the default ("" removes the list).
-struct Program
-{
-    explicit Program(const QByteArray &language)
-    {
-        const QString list = inst.programFolder() + "Languages.ini";
-        QFile::remove(list);
-        if (!language.isEmpty()) {
-            QByteArray text = ReadAll(QStringLiteral(WAVORIN_PROGRAM_DIR) + "Languages.ini");
-            text.replace("LanguageDefault=\"English\"", "LanguageDefault=\"" + language + "\"");
-            WriteAll(list, text);
-        }
-        main = std::make_unique<TFrmMain>(inst.programFolder(), QStringList());
-        main->show();
-    }
-    ~Program() { main->close(); }
-
-    // The text a language gives a key, or its English default.
-    QString expected(const QString &key)
-    {
-        if (!language)
-            language = std::make_unique<InitFileStore>(InitFileStore::Mode::Plain);
-        if (!main->currentLanguageFile().isEmpty() && !loaded) {
-            language->Load(main->currentLanguageFile());
-            loaded = true;
-        }
-        return language->ReadString(key, EnglishText(key));
-    }
-
-    TestInstallation inst;
-    std::unique_ptr<TFrmMain> main;
-    std::unique_ptr<InitFileStore> language;
-    bool loaded = false;
-};
-
 QString captionOf(QObject *control)
 {
     if (auto *menu = qobject_cast<QMenu *>(control))
@@ -180,7 +147,7 @@ TEST_P(Languages, DialogTexts)
     Program p(GetParam());
     TFrmMain &m = *p.main;
     const struct { QDialog *window; const char *section; } dialogs[] = {
-        {m.FrmOptions(), "FrmOpt"}, {m.FrmPlayList(), "FrmPlay"},
+        {m.FrmOptions(), "FrmOpt"}, {m.FrmPlayList(), "FrmPlay"}, {m.FrmTextInput(), "FrmInput"},
     };
     for (const auto &d : dialogs) {
         d.window->setWindowTitle("designed");
@@ -190,6 +157,9 @@ TEST_P(Languages, DialogTexts)
         expectSection(p, d.window, d.section);
     }
     EXPECT_EQ(m.FrmOptions()->BtnCustBackground->toolTip(), p.expected("FrmOpt.BtnCustBackground"));
+    // The document window takes its texts at its creation.
+    ASSERT_FALSE(m.documentWindows().isEmpty());
+    expectSection(p, m.documentWindows().first(), "FrmChild");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Languages, ::testing::Values("", "English", "Deutsch", "Francais"),

@@ -261,6 +261,7 @@ void TFrmAudio::FormShow()
     // The theme's background, panel and marker pictures follow the theme in force.
     ImgPanel->setPixmap(m_main->ImgButtons->pixmap());
     BtnStartPos->setIcon(BtnEndPos->icon());
+    m_main->ShowDocumentPictures(this);
 }
 
 void TFrmAudio::FormActivate()

@@ -51,9 +51,6 @@ TFrmTextInput::TFrmTextInput(TFrmMain *main)
 
 void TFrmTextInput::showEvent(QShowEvent *event)
 {
-    BtnOK->setText(m_main->LookupText(QStringLiteral("FrmInput.BtnOK"), QStringLiteral("OK")));
-    BtnCancel->setText(m_main->LookupText(QStringLiteral("FrmInput.BtnCancel"), QStringLiteral("Cancel")));
-    // The main window's font, taken after the texts as every dialog does.
-    setFont(m_main->font());
+    m_main->ApplySection(this, QStringLiteral("FrmInput"));
     QDialog::showEvent(event);
 }

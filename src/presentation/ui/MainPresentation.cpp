@@ -147,6 +147,10 @@ void TFrmMain::ApplyLanguage(const QString &file)
     BtnConvert->setToolTip(BtnConvert->text());
     BtnFilePool->setText(MenFilenamepool->text());
     BtnFilePool->setToolTip(BtnFilePool->text());
+    // A translated caption wider than the designed button widens it rather than being cut.
+    for (QToolButton *button : {BtnOpen, BtnSave, BtnStop, BtnPlay, BtnPause, BtnRecord,
+                                BtnRecordNext, BtnConvert, BtnFilePool})
+        button->setFixedWidth(qMax(button->minimumWidth(), button->sizeHint().width()));
     if (!OpdAudio)
         OpdAudio = Named<QFileDialog>(this, "OpdAudio");
     OpdAudio->setNameFilters(FilterTextToNameFilters(BuildOpenFilter(m_keptTexts.audioFiles)));
