@@ -182,6 +182,9 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
         restartClock();
     if (!QFileInfo::exists(source))
         return failure(ConvertFailure::SourceMissing, QStringLiteral("no such file"));
+    // Some encoders turn an empty file into a valid, silent result; it is no sound.
+    if (sizeOf(source) == 0)
+        return failure(ConvertFailure::SourceEmpty, QStringLiteral("the file is empty"));
     const QString sourceExt = ExtensionOf(source).toLower();
     const QString targetExt = ExtensionOf(target).toLower();
     if (sourceExt == targetExt)
@@ -285,6 +288,9 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
             return fail(ConvertFailure::TargetNotWritten,
                         QStringLiteral("cannot write %1: %2").arg(target, error));
     }
+    // The name claimed for an intermediate WAV that a one-stage conversion did not need.
+    if (intermediate != target)
+        QFile::remove(intermediate);
     ConvertResult result;
     result.targetSize = sizeOf(target);
     if (result.targetSize != expected)

@@ -16,6 +16,7 @@ enum class OverwriteAnswer { Yes, No, YesToAll, Cancel };
 enum class ConvertFailure {
     None,
     SourceMissing,    ///< no such source file
+    SourceEmpty,      ///< the source file holds no bytes
     SameType,         ///< source and target have the same extension
     CopyFailed,       ///< the source could not be copied into the temporary folder
     TargetExists,     ///< the overwrite question was answered No

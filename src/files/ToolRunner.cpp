@@ -96,14 +96,13 @@ QString ToolRunner::lastOutcomeText() const
 
 bool ToolRunner::RunTool(const QString &tool, const QStringList &arguments, bool show)
 {
+    // A second tool while one runs (a click that reached a window during the wait) is
+    // refused and leaves the running one's state alone.
+    if (m_process)
+        return false;
     m_toolName = QFileInfo(tool).fileName();
     m_exitCode = 0;
     m_output.clear();
-    if (m_process) {
-        // A second tool while one runs (a click that reached a window during the wait).
-        m_outcome = Outcome::FailedToStart;
-        return false;
-    }
 
     QProcess process;
     process.setProgram(tool);

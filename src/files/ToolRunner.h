@@ -32,7 +32,7 @@ public:
         None,          ///< nothing has run yet
         Finished,      ///< the tool ended by itself; lastExitCode() tells how
         Crashed,       ///< the tool was ended by a signal it did not ask for
-        FailedToStart, ///< missing, not executable, or another tool was still running
+        FailedToStart, ///< missing or not executable
         Stopped        ///< ended by requestStop()
     };
     Q_ENUM(Outcome)
@@ -49,6 +49,7 @@ public:
     /// exited with another code or was stopped. show is handed on through started(): a tool
     /// here has no window, so a caller shows its output instead. A tool that cannot be started
     /// returns false at once and leaves StopRequested as it was; a started tool clears it.
+    /// While a tool runs, a second call returns false at once and changes nothing.
     bool RunTool(const QString &tool, const QStringList &arguments, bool show);
 
     /// Asks the running tool to stop: sets StopRequested and ends the process at once.

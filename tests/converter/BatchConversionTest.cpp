@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "converter/BatchConversion.h"
+
+#include "ConverterTestSupport.h"
+#include "TestFolders.h"
+#include "converter/NamePool.h"
+#include "converter/TargetNaming.h"
+#include "files/ToolRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+// The converter list's rows: the sources and the names the list shows for them.
+class ListRows : public BatchRows
+{
+public:
+    ListRows(const QStringList &sources, const TargetNamingInput &naming, const NamePool *pool = nullptr)
+        : m_sources(sources)
+        , m_names(TargetNames(sources, naming, pool))
+    {
+    }
+    int count() const override { return int(m_sources.size()); }
+    QString source(int row) const override { return m_sources.at(row); }
+    QString resultName(int row) const override { return m_names.at(row); }
+    void remove(int row) override
+    {
+        m_sources.removeAt(row);
+        m_names.removeAt(row);
+    }
+    QStringList m_sources;
+    QStringList m_names;
+};
+
+class BatchConversionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(temp());
+        QDir().mkpath(music());
+        m_converter = std::make_unique<FileConverter>(m_tools.path(), temp());
+        m_batch = std::make_unique<BatchConversion>(*m_converter);
+        QObject::connect(m_batch.get(), &BatchConversion::fileStarted,
+                         [this](const QString &, const QString &target, int position) {
+                             m_started << QString::number(position) + " " + QFileInfo(target).fileName();
+                         });
+    }
+
+    QString root() const { return m_dir.path() + QLatin1Char('/'); }
+    QString temp() const { return root() + QStringLiteral("Temp_Files/"); }
+    QString music() const { return root() + QStringLiteral("music/"); }
+    QStringList sounds(const QStringList &names)
+    {
+        QStringList paths;
+        for (const QString &name : names) {
+            paths << music() + name;
+            EXPECT_TRUE(MakeSoundFile(paths.last())) << name.toStdString();
+        }
+        return paths;
+    }
+    QStringList musicFiles() const
+    {
+        return QDir(music()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir m_dir;
+    ToolFolder m_tools;
+    std::unique_ptr<FileConverter> m_converter;
+    std::unique_ptr<BatchConversion> m_batch;
+    QStringList m_started;
+};
+} // namespace
+
+// "<MP3-WAV>" without a target folder: each result lands beside its source, in list order, and
+// converted rows leave the list.
+TEST_F(BatchConversionTest, BesideTheSources)
+{
+    ListRows rows(sounds({"a.mp3", "b.wav"}), TargetNamingInput());
+    int announced = 0;
+    QObject::connect(m_batch.get(), &BatchConversion::runStarted, [&](int n) { announced = n; });
+    const BatchOutcome outcome = m_batch->Run(rows, BatchSettings(), nullptr);
+    EXPECT_EQ(outcome.start, BatchOutcome::Start::Ran);
+    EXPECT_EQ(outcome.converted, 2);
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(rows.count(), 0);
+    EXPECT_EQ(m_started, QStringList({"1 a.wav", "2 b.mp3"}));
+    EXPECT_EQ(musicFiles(), QStringList({"a.mp3", "a.wav", "b.mp3", "b.wav"}));
+    EXPECT_EQ(ProbeFile(music() + "b.mp3").tags.value("title"), "b");
+}
+
+// An empty list or a target folder that does not exist ends the batch before any file.
+TEST_F(BatchConversionTest, NothingToDo)
+{
+    ListRows none({}, TargetNamingInput());
+    m_converter->OverwriteAll = true;
+    m_converter->setStopRequested(true);
+    EXPECT_EQ(m_batch->Run(none, BatchSettings(), nullptr).start, BatchOutcome::Start::NoFiles);
+    EXPECT_FALSE(m_converter->OverwriteAll);
+    EXPECT_FALSE(m_converter->stopRequested());
+
+    ListRows rows(sounds({"a.wav"}), TargetNamingInput());
+    BatchSettings settings;
+    settings.targetFolder = root() + "nowhere/";
+    EXPECT_EQ(m_batch->Run(rows, settings, nullptr).start, BatchOutcome::Start::InvalidTargetFolder);
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+// With a pattern the list's names decide, in the target folder, though pool lines are used
+// up; without one the pool names the results; the MP3 title is the result's name.
+TEST_F(BatchConversionTest, PatternAndPoolNames)
+{
+    QDir().mkpath(root() + "out");
+    const QStringList sources = sounds({"x.wav", "y.wav"});
+    ListNamePool pool({"first", "second", "third"});
+    TargetNamingInput naming;
+    naming.pattern = "Track %c";
+    naming.usePool = true;
+    ListRows rows(sources, naming, &pool);
+    BatchSettings settings;
+    settings.targetFolder = root() + "out";
+    settings.patternSet = true;
+    settings.usePool = true;
+    EXPECT_EQ(m_batch->Run(rows, settings, &pool).converted, 2);
+    EXPECT_EQ(pool.lines(), QStringList({"third"}));
+    EXPECT_EQ(QDir(root() + "out").entryList(QDir::Files, QDir::Name),
+              QStringList({"Track 01.mp3", "Track 02.mp3"}));
+    EXPECT_EQ(ProbeFile(root() + "out/Track 02.mp3").tags.value("title"), "Track 02");
+
+    naming.pattern.clear();
+    ListRows pooled(sources, naming, &pool);
+    settings.patternSet = false;
+    settings.targetFolder.clear();
+    EXPECT_EQ(m_batch->Run(pooled, settings, &pool).converted, 2);
+    EXPECT_TRUE(pool.lines().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(music() + "third.mp3"));
+    EXPECT_TRUE(QFileInfo::exists(music() + "y.mp3"));
+}
+
+// Bad sources fail one by one, the batch goes on, and nothing is lost.
+TEST_F(BatchConversionTest, BadSourcesDoNotStopTheBatch)
+{
+    QDir().mkpath(music() + "folder.wav");
+    ASSERT_TRUE(WriteAll(music() + "empty.wav", ""));
+    ASSERT_TRUE(WriteAll(music() + "text.mp3", "no sound"));
+    QStringList sources = {music() + "missing.wav", music() + "folder.wav", music() + "empty.wav",
+                           music() + "text.mp3"};
+    sources << sounds({"good.wav"});
+    ListRows rows(sources, TargetNamingInput());
+    QStringList reasons;
+    QObject::connect(m_batch.get(), &BatchConversion::fileFinished,
+                     [&](const QString &, const QString &, const ConvertResult &r) { reasons << r.reason; });
+    BatchSettings settings;
+    settings.deleteSources = true;
+    const BatchOutcome outcome = m_batch->Run(rows, settings, nullptr);
+    EXPECT_EQ(outcome.failures, 4);
+    EXPECT_EQ(outcome.converted, 1);
+    EXPECT_EQ(rows.m_sources, sources.mid(0, 4));
+    EXPECT_EQ(reasons.size(), 5);
+    EXPECT_EQ(musicFiles(), QStringList({"empty.wav", "folder.wav", "good.mp3", "text.mp3"}));
+}
+
+// Stop while the second of five files converts: the tool ends, the second row stays, the
+// rest is not started, and the one failure is counted.
+TEST_F(BatchConversionTest, StopEndsTheBatchAfterTheCurrentFile)
+{
+    m_tools.replace("lame", "lame-hangs-on-hang.sh");
+    ListRows rows(sounds({"1.wav", "hang.wav", "3.wav", "4.wav", "5.wav"}), TargetNamingInput());
+    QObject::connect(&m_converter->runner(), &ToolRunner::waiting, [this] { m_converter->requestStop(); });
+    const BatchOutcome outcome = m_batch->Run(rows, BatchSettings(), nullptr);
+    EXPECT_EQ(outcome.converted, 1);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(rows.count(), 4);
+    EXPECT_EQ(m_started, QStringList({"1 1.mp3", "2 hang.mp3"}));
+    EXPECT_FALSE(QFileInfo::exists(music() + "hang.mp3"));
+}
+
+// Cancel in the overwrite question counts the file as failed and ends the batch after it;
+// "Yes to all" from an earlier batch does not carry over.
+TEST_F(BatchConversionTest, CancelEndsTheBatch)
+{
+    ListRows rows(sounds({"a.wav", "b.wav", "c.wav"}), TargetNamingInput());
+    ASSERT_TRUE(WriteAll(music() + "b.mp3", "old"));
+    QStringList asked;
+    m_converter->setOverwriteQuestion([&](const QString &target) {
+        asked << QFileInfo(target).fileName();
+        return OverwriteAnswer::Cancel;
+    });
+    m_converter->OverwriteAll = true;
+    const BatchOutcome outcome = m_batch->Run(rows, BatchSettings(), nullptr);
+    EXPECT_EQ(asked, QStringList({"b.mp3"}));
+    EXPECT_EQ(outcome.converted, 1);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(ReadAll(music() + "b.mp3"), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(music() + "c.mp3"));
+}
+
+// "Delete sources" deletes a source only when its result was written whole: a result that
+// does not fit on the target disk keeps its source.
+TEST_F(BatchConversionTest, DeleteSourcesOnlyAfterCompleteTarget)
+{
+    SmallDisk disk(96 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk here";
+    const QString big = music() + "big.flac";
+    const QString small = music() + "small.mp3";
+    ASSERT_TRUE(MakeSoundFile(big, 3000));
+    ASSERT_TRUE(MakeSoundFile(small, 300));
+    TargetNamingInput naming;
+    naming.formatItem = "WAV";
+    ListRows rows({big, small}, naming);
+    BatchSettings settings;
+    settings.targetFolder = disk.path();
+    settings.deleteSources = true;
+    const BatchOutcome outcome = m_batch->Run(rows, settings, nullptr);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.converted, 1);
+    EXPECT_TRUE(QFileInfo::exists(big));
+    EXPECT_FALSE(QFileInfo::exists(small));
+    EXPECT_TRUE(ProbeFile(disk.path() + "small.wav").ok);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"small.wav"}));
+}

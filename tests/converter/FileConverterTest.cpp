@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "converter/FileConverter.h"
+
+#include "ConverterTestSupport.h"
+#include "TestFolders.h"
+#include "converter/ConversionTable.h"
+#include "converter/TargetNaming.h"
+#include "files/ToolRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+class FileConverterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(temp());
+        QDir().mkpath(music());
+        m_converter = std::make_unique<FileConverter>(m_tools.path(), temp());
+        QObject::connect(&m_converter->runner(), &ToolRunner::started,
+                         [this](const QString &tool) { m_ran << QFileInfo(tool).fileName(); });
+    }
+
+    QString root() const { return m_dir.path() + QLatin1Char('/'); }
+    QString temp() const { return root() + QStringLiteral("Temp_Files/"); }
+    QString music() const { return root() + QStringLiteral("music/"); }
+    QStringList tempFiles() const { return QDir(temp()).entryList(QDir::Files | QDir::Hidden); }
+
+    ConvertResult convert(const QString &source, const QString &target, const QString &title = "T",
+                          const QString &artist = "A", const QString &year = "2001",
+                          const QString &album = "L")
+    {
+        return m_converter->ConvertFile(source, target, true, artist, year, album, title, 128, false);
+    }
+
+    QTemporaryDir m_dir;
+    ToolFolder m_tools;
+    std::unique_ptr<FileConverter> m_converter;
+    QStringList m_ran;
+};
+
+// The container ffprobe names for each result extension.
+QString expectedFormat(const QString &ext)
+{
+    static const QMap<QString, QString> formats = {
+        {"wav", "wav"},   {"mp3", "mp3"},   {"ogg", "ogg"},  {"aac", "aac"},   {"aif", "aiff"},
+        {"asf", "asf"},   {"ast", "ast"},   {"au", "au"},    {"flac", "flac"}, {"flv", "flv"},
+        {"m4a", "mp4"},   {"mp2", "mp3"},   {"mp4", "mp4"},  {"mpg", "mpeg"},  {"ra", "rm"},
+        {"sf", "ircam"},  {"voc", "voc"},   {"wma", "asf"},  {"opus", "ogg"}};
+    return formats.value(ext);
+}
+
+class AllTargets : public FileConverterTest, public ::testing::WithParamInterface<const char *>
+{
+};
+} // namespace
+
+// A source of each type becomes each of the nineteen types through the tools of its chain;
+// MP3 and OGG results carry the tags, MP3s from other types than WAV the source's name as
+// title; a result of the source's own type is refused without running a tool.
+TEST_P(AllTargets, ConvertsToEveryType)
+{
+    const QString sourceExt = QString::fromLatin1(GetParam());
+    const QString source = music() + QStringLiteral("Take Five.") + sourceExt;
+    ASSERT_TRUE(MakeSoundFile(source));
+    QStringList items = TargetFormatItems().mid(2);
+    ASSERT_EQ(items.size(), 19);
+    for (const QString &item : items) {
+        const QString ext = item.toLower();
+        SCOPED_TRACE(("to " + ext).toStdString());
+        const QString target = root() + QStringLiteral("out/result.") + ext;
+        QDir().mkpath(root() + "out");
+        m_ran.clear();
+        const ConvertResult result = convert(source, target, "My title", "Me", "1999", "Album");
+        if (ext == sourceExt) {
+            EXPECT_EQ(result.failure, ConvertFailure::SameType);
+            EXPECT_TRUE(m_ran.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.reason.toStdString();
+        const ConversionPlan plan = PlanConversion("." + sourceExt, "." + ext);
+        QStringList chain;
+        if (plan.twoStage())
+            chain << ToolFileOf(plan.first);
+        chain << ToolFileOf(plan.final);
+        EXPECT_EQ(m_ran, chain);
+
+        const ProbeResult probe = ProbeFile(target);
+        ASSERT_TRUE(probe.ok);
+        EXPECT_TRUE(probe.formatName.contains(expectedFormat(ext))) << probe.formatName.toStdString();
+        EXPECT_GT(probe.duration, 0.15);
+        EXPECT_LT(probe.duration, 0.6);
+        EXPECT_EQ(result.targetSize, QFileInfo(target).size());
+        if (ext == "mp3" || ext == "ogg") {
+            const bool sourceTitle = ext == "mp3" && sourceExt != "wav";
+            EXPECT_EQ(probe.tags.value("title"), sourceTitle ? "Take Five" : "My title");
+            EXPECT_EQ(probe.tags.value("artist"), "Me");
+            EXPECT_EQ(probe.tags.value("album"), "Album");
+            EXPECT_EQ(probe.tags.value("date"), "1999");
+        }
+        EXPECT_EQ(tempFiles(), QStringList());
+        QFile::remove(target);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, AllTargets, ::testing::Values("wav", "mp3", "ogg", "flac"));
+
+// Names and tags with blanks, quotes, "$(...)", a leading "-", newlines and other letters
+// reach the tools as they are and run nothing.
+TEST_F(FileConverterTest, AwkwardNamesAndTags)
+{
+    const QString name = QStringLiteral("-odd \"name\" $(touch pwned) ÄÖü\nline");
+    const QString source = music() + name + ".wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    QDir().mkpath(root() + "out dir $(x)");
+    const QString title = QStringLiteral("-t \"q\" $(touch pwned) `id`");
+    const QString artist = QStringLiteral("Ärtist\nzwei");
+    const QString album = QStringLiteral("\"\"");
+    for (const char *ext : {"mp3", "ogg", "flac"}) {
+        SCOPED_TRACE(ext);
+        const QString target = root() + "out dir $(x)/" + name + "." + ext;
+        const ConvertResult result = convert(source, target, title, artist, "1999", album);
+        ASSERT_TRUE(result.ok()) << result.reason.toStdString();
+        const ProbeResult probe = ProbeFile(target);
+        ASSERT_TRUE(probe.ok);
+        if (QLatin1String(ext) != QLatin1String("flac")) {
+            EXPECT_EQ(probe.tags.value("title"), title);
+            EXPECT_EQ(probe.tags.value("artist"), artist);
+            EXPECT_EQ(probe.tags.value("album"), album);
+        }
+    }
+    // A source named that way also comes back as WAV from an MP3.
+    const QString back = music() + name + " back.wav";
+    ASSERT_TRUE(convert(root() + "out dir $(x)/" + name + ".mp3", back).ok());
+    EXPECT_TRUE(ProbeFile(back).ok);
+    for (const QString &folder : {root(), temp(), music(), QDir::currentPath() + "/"})
+        EXPECT_FALSE(QFileInfo::exists(folder + "pwned")) << folder.toStdString();
+}
+
+// A tool that fails, crashes, or reports success without writing has failed, whatever it
+// left behind, and the target it was to replace stays as it was.
+TEST_F(FileConverterTest, FailedToolLeavesOldTarget)
+{
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    const QString target = music() + "a.mp3";
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
+    struct Case { const char *script; const char *reason; };
+    const Case cases[] = {{"fails-after-partial-output.sh", "exited with code 1: double: giving up"},
+                          {"crashes.sh", "crashed"},
+                          {"succeeds-without-output.sh", "wrote no output"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(WriteAll(target, "old target"));
+        m_tools.replace("lame", c.script);
+        const ConvertResult result = convert(source, target);
+        EXPECT_EQ(result.failure, ConvertFailure::ToolFailed);
+        EXPECT_TRUE(result.reason.contains(c.reason)) << result.reason.toStdString();
+        EXPECT_EQ(ReadAll(target), QByteArray("old target"));
+        EXPECT_TRUE(QFileInfo::exists(source));
+    }
+}
+
+// The first stage of a two-stage conversion fails the same way: nothing reaches the target.
+TEST_F(FileConverterTest, FailedFirstStage)
+{
+    const QString source = music() + "a.flac";
+    ASSERT_TRUE(MakeSoundFile(source));
+    m_tools.replace("ffmpeg", "fails-after-partial-output.sh");
+    const ConvertResult result = convert(source, music() + "a.mp3");
+    EXPECT_EQ(result.failure, ConvertFailure::ToolFailed);
+    EXPECT_EQ(m_ran, QStringList({"ffmpeg"}));
+    EXPECT_FALSE(QFileInfo::exists(music() + "a.mp3"));
+}
+
+// Stop ends a hanging tool at once; the old target stays and so does the partial output.
+TEST_F(FileConverterTest, StopLeavesOldTarget)
+{
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    const QString target = music() + "a.flac";
+    ASSERT_TRUE(WriteAll(target, "old target"));
+    m_tools.replace("ffmpeg", "hangs.sh");
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
+    QStringList times;
+    QObject::connect(m_converter.get(), &FileConverter::elapsedTimeChanged, [&](const QString &t) {
+        times << t;
+        if (times.size() == 2)
+            m_converter->requestStop();
+    });
+    const ConvertResult result = convert(source, target);
+    EXPECT_EQ(result.failure, ConvertFailure::Stopped);
+    EXPECT_TRUE(m_converter->stopRequested());
+    EXPECT_EQ(ReadAll(target), QByteArray("old target"));
+    EXPECT_EQ(times.value(0), "00:00:00");
+    EXPECT_EQ(tempFiles().size(), 1);
+    EXPECT_EQ(FileConverter::ElapsedText(3725), "01:02:05");
+}
+
+// Working files of an earlier run that carry this run's time stamp never count as its result.
+TEST_F(FileConverterTest, StaleOutputNeverPasses)
+{
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    // Left-overs for every stamp of the next few seconds.
+    const QTime now = QTime::currentTime();
+    for (int ms = 0; ms < 4000; ++ms) {
+        const QString stamp = now.addMSecs(ms).toString("mmsszzz");
+        WriteAll(temp() + stamp + ".mp3", "stale mp3");
+        WriteAll(temp() + stamp + ".wav", "stale wav");
+    }
+    m_tools.replace("lame", "succeeds-without-output.sh");
+    const ConvertResult result = convert(source, music() + "a.mp3");
+    EXPECT_EQ(result.failure, ConvertFailure::ToolFailed);
+    EXPECT_FALSE(QFileInfo::exists(music() + "a.mp3"));
+
+    // The real tool works beside them, and leaves them alone.
+    m_tools.restore("lame");
+    EXPECT_TRUE(convert(source, music() + "a.mp3").ok());
+    EXPECT_EQ(tempFiles().size(), 8000);
+}
+
+// The overwrite question: No keeps the target, Yes replaces it, Yes to all stops asking, and
+// Cancel asks for a stop.
+TEST_F(FileConverterTest, OverwriteQuestion)
+{
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    const QString target = music() + "a.ogg";
+    QStringList asked;
+    OverwriteAnswer answer = OverwriteAnswer::No;
+    m_converter->setOverwriteQuestion([&](const QString &t) {
+        asked << t;
+        return answer;
+    });
+    ASSERT_TRUE(WriteAll(target, "old"));
+    EXPECT_EQ(convert(source, target).failure, ConvertFailure::TargetExists);
+    EXPECT_EQ(ReadAll(target), QByteArray("old"));
+    EXPECT_EQ(asked, QStringList({target}));
+
+    answer = OverwriteAnswer::Cancel;
+    EXPECT_EQ(convert(source, target).failure, ConvertFailure::Cancelled);
+    EXPECT_TRUE(m_converter->stopRequested());
+    EXPECT_EQ(ReadAll(target), QByteArray("old"));
+
+    answer = OverwriteAnswer::Yes;
+    EXPECT_TRUE(convert(source, target).ok());
+    EXPECT_TRUE(ProbeFile(target).ok);
+    EXPECT_FALSE(m_converter->OverwriteAll);
+
+    answer = OverwriteAnswer::YesToAll;
+    EXPECT_TRUE(convert(source, target).ok());
+    EXPECT_TRUE(m_converter->OverwriteAll);
+    asked.clear();
+    EXPECT_TRUE(convert(source, target).ok());
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+// A result that does not fit on the target's disk fails and leaves the old target whole.
+TEST_F(FileConverterTest, FullDiskLeavesOldTarget)
+{
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk here";
+    const QString source = music() + "long.flac";
+    ASSERT_TRUE(MakeSoundFile(source, 2000));
+    const QString target = disk.path() + "long.wav";
+    ASSERT_TRUE(WriteAll(target, "old target"));
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
+    const ConvertResult result = convert(source, target);
+    EXPECT_EQ(result.failure, ConvertFailure::TargetNotWritten);
+    EXPECT_EQ(ReadAll(target), QByteArray("old target"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"long.wav"}));
+}
+
+// A folder the result cannot be written to fails the file and leaves the source.
+TEST_F(FileConverterTest, ReadOnlyTargetFolder)
+{
+    const QString folder = root() + "readonly/";
+    QDir().mkpath(folder);
+    bool mounted = false;
+    if (::geteuid() == 0) {
+        // File permissions do not hold back the super-user; a read-only file system does.
+        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_RDONLY,
+                          "size=64k") == 0;
+        if (!mounted)
+            GTEST_SKIP() << "no rights to mount a read-only folder here";
+    } else {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    const ConvertResult result = convert(source, folder + "a.mp3");
+    EXPECT_EQ(result.failure, ConvertFailure::TargetNotWritten);
+    EXPECT_TRUE(result.reason.contains("cannot write")) << result.reason.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(source));
+    if (mounted)
+        ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Sources that cannot be converted fail with a reason each, and no source is touched.
+TEST_F(FileConverterTest, BadSources)
+{
+    QDir().mkpath(music() + "folder.wav");
+    ASSERT_TRUE(WriteAll(music() + "empty.wav", ""));
+    ASSERT_TRUE(WriteAll(music() + "text.mp3", "This is no sound at all.\n"));
+    ASSERT_TRUE(WriteAll(music() + "text.ogg", "This is no sound at all.\n"));
+    struct Case { const char *source, *target; ConvertFailure failure; const char *reason; };
+    const Case cases[] = {
+        {"missing.wav", "missing.mp3", ConvertFailure::SourceMissing, "no such file"},
+        {"folder.wav", "folder.mp3", ConvertFailure::CopyFailed, "cannot read"},
+        {"empty.wav", "empty.mp3", ConvertFailure::SourceEmpty, "empty"},
+        {"text.mp3", "text.wav", ConvertFailure::ToolFailed, "lame exited with code"},
+        {"text.ogg", "text.flac", ConvertFailure::ToolFailed, "oggdec exited with code"},
+        {"text.mp3", "text.MP3", ConvertFailure::SameType, "target type"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        const ConvertResult result = convert(music() + c.source, music() + c.target);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_TRUE(result.reason.contains(c.reason)) << result.reason.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(music() + c.target));
+    }
+    EXPECT_EQ(ReadAll(music() + "text.mp3"), QByteArray("This is no sound at all.\n"));
+    EXPECT_TRUE(QFileInfo(music() + "folder.wav").isDir());
+}
+
+// A missing tool fails only the conversions that need it.
+TEST_F(FileConverterTest, MissingTool)
+{
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    m_tools.remove("oggenc");
+    const ConvertResult result = convert(source, music() + "a.ogg");
+    EXPECT_EQ(result.failure, ConvertFailure::ToolFailed);
+    EXPECT_EQ(result.reason, "cannot start oggenc");
+    EXPECT_TRUE(convert(source, music() + "a.mp3").ok());
+}
+
+// Without the cleanup at shutdown, a failed conversion takes its working files with it.
+TEST_F(FileConverterTest, WorkingFilesOfFailures)
+{
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    m_tools.replace("ffmpeg", "fails-after-partial-output.sh");
+    EXPECT_FALSE(convert(source, music() + "a.flac").ok());
+    EXPECT_EQ(tempFiles().size(), 1); // the partial output stays for the cleanup at shutdown
+    for (const QString &f : tempFiles())
+        QFile::remove(temp() + f);
+    m_converter->setKeepFailedTemporaryFiles(false);
+    EXPECT_FALSE(convert(source, music() + "a.flac").ok());
+    ASSERT_TRUE(WriteAll(music() + "a.mp3", "old"));
+    EXPECT_EQ(convert(source, music() + "a.mp3").failure, ConvertFailure::TargetExists);
+    EXPECT_EQ(tempFiles(), QStringList());
+}

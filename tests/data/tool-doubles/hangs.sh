@@ -1,0 +1,9 @@
+#!/bin/sh
+# Test double of an encoder that never ends: writes part of its output and its process id.
+out=""
+prev=""
+for a in "$@"; do prev="$out"; out="$a"; done
+[ "$out" = "-y" ] && out="$prev"
+printf 'partial output of a hanging run' > "$out"
+echo $$ > "${HANG_PID_FILE:-/dev/null}"
+exec sleep 60
