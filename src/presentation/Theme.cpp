@@ -177,6 +177,11 @@ QImage LoadPicture(const QString &path)
     return image;
 }
 
+int ScaleForScreen(int n, int ppi)
+{
+    return ppi <= 96 ? n : int(qint64(n) * ppi / 96);
+}
+
 void StretchPicture(QImage &holder, int width, int height)
 {
     if (holder.isNull() || width <= 0 || height <= 0)

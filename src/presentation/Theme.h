@@ -48,6 +48,10 @@ QImage LoadPicture(const QString &path);
 /// one for data that ends early) and for pictures larger than kMaxPicturePixels.
 QImage DecodeJpeg(const QByteArray &data);
 
+/// A pixel size of a 96 dpi screen on a screen of ppi pixels per inch: n up to 96, otherwise
+/// n * ppi / 96 truncated.
+int ScaleForScreen(int n, int ppi);
+
 /// Stretches a picture to exactly width x height pixels (already scaled for the screen) with
 /// 32 bits per pixel; a null picture stays null.
 void StretchPicture(QImage &holder, int width, int height);

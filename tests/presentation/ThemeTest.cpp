@@ -165,6 +165,16 @@ TEST_F(ThemeTest, ThemeList)
     EXPECT_TRUE(ThemeList(path("missing/")).isEmpty());
 }
 
+// Sizes grow with the screen above 96 pixels per inch, truncated.
+TEST(ScaleForScreen, Truncates)
+{
+    const struct { int n, ppi, result; } cases[] = {
+        {42, 72, 42}, {42, 96, 42}, {42, 120, 52}, {30, 120, 37}, {42, 144, 63}, {30, 144, 45},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScaleForScreen(c.n, c.ppi), c.result) << c.n << " at " << c.ppi;
+}
+
 // Stretching gives exactly the asked size with 32 bits per pixel; an empty picture stays empty.
 TEST(StretchPicture, ExactSize)
 {

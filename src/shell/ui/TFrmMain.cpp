@@ -491,8 +491,7 @@ void TFrmMain::TranslateDialog(QMessageBox *dialog, DialogKind kind)
 
 int TFrmMain::ScaleForScreen(int n) const
 {
-    const int ppi = logicalDpiX();
-    return ppi <= 96 ? n : n * ppi / 96;
+    return ::ScaleForScreen(n, logicalDpiX());
 }
 
 void TFrmMain::ApplyMainFont(const FontSpec &font)
