@@ -24,21 +24,34 @@ QString Tr(const char *text)
 
 // Commands given in one turn of the user-interface event loop count as given at one instant:
 // the capture hub starts a recording begun in the same turn as another ended at the sample
-// where that one ended. The turn number moves on once the loop has come round.
+// where that one ended. The turn number moves on once the loop has come round. A device's own
+// wait (WaitFor) runs a nested loop inside a command; the turn does not end there but when the
+// command's caller is done.
 quint64 g_turn = 1;
 bool g_turnMarked = false;
+int g_turnHeld = 0;
+bool g_turnDue = false;
+
+void PostTurnMarker()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (g_turnHeld > 0) {
+                g_turnDue = true;
+                return;
+            }
+            g_turnMarked = false;
+            ++g_turn;
+        },
+        Qt::QueuedConnection);
+}
 
 quint64 CurrentTurn()
 {
     if (!g_turnMarked && QCoreApplication::instance()) {
         g_turnMarked = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                g_turnMarked = false;
-                ++g_turn;
-            },
-            Qt::QueuedConnection);
+        PostTurnMarker();
     }
     return g_turn;
 }
@@ -64,7 +77,10 @@ void WaitFor(const std::function<bool()> &done)
             loop.quit();
     });
     poll.start();
+    ++g_turnHeld;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (--g_turnHeld == 0 && std::exchange(g_turnDue, false))
+        PostTurnMarker();
 }
 
 } // namespace

@@ -458,6 +458,34 @@ TEST_F(MediaDeviceTest, HandOverJoinsRecordingsExactly)
     EXPECT_EQ(CounterBreak(joined), -1);
 }
 
+// A command that waits in between (its wait keeps the window alive through the event loop)
+// does not end the turn: the next recording still starts where the first one ended.
+TEST_F(MediaDeviceTest, HandOverSurvivesAWaitInBetween)
+{
+    ASSERT_TRUE(MakeSound(path("short.wav"), 8820)); // 200 ms
+    MediaDevice first, waiting, second;
+    ASSERT_TRUE(startRecording(first, path("take1.wav")));
+    QTest::qWait(300);
+    first.setWait(false);
+    ASSERT_TRUE(first.stop());
+    waiting.setFileName(path("short.wav"));
+    ASSERT_TRUE(waiting.open());
+    waiting.setWait(true);
+    ASSERT_TRUE(waiting.play());
+    EXPECT_EQ(waiting.mode(), Mode::Stopped);
+    ASSERT_TRUE(startRecording(second, path("take2.wav")));
+    QTest::qWait(300);
+    ASSERT_TRUE(first.save());
+    ASSERT_TRUE(second.save());
+
+    std::vector<short> joined = ReadBack(path("take1.wav")).samples;
+    const std::vector<short> next = ReadBack(path("take2.wav")).samples;
+    ASSERT_FALSE(joined.empty());
+    ASSERT_FALSE(next.empty());
+    joined.insert(joined.end(), next.begin(), next.end());
+    EXPECT_EQ(CounterBreak(joined), -1);
+}
+
 // Two devices recording at once on one input each get the whole signal from their start.
 TEST_F(MediaDeviceTest, TwoRecordingsShareTheInput)
 {
