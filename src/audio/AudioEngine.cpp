@@ -69,6 +69,9 @@ public:
         m_idle.setSingleShot(true);
         m_idle.setInterval(2000);
         connect(&m_idle, &QTimer::timeout, this, &CaptureHub::closeWhenIdle);
+        m_overdue.setSingleShot(true);
+        m_overdue.setInterval(3000);
+        connect(&m_overdue, &QTimer::timeout, this, &CaptureHub::endOverdue);
     }
 
     ~CaptureHub() override
@@ -95,24 +98,56 @@ public:
     {
         const bool handOver = turn == m_stopTurn;
         rec->hub = this;
-        rec->start = handOver ? std::max(m_stopCut, m_captured - m_ringFrames) : m_captured;
+        // On a stream opened for it, a recording takes everything from the stream's first frame.
+        if (std::exchange(m_fresh, false))
+            rec->start = 0;
+        else
+            rec->start = handOver ? std::max(m_stopCut, m_captured - m_ringFrames) : now();
         rec->next = rec->start;
         m_recordings.push_back(rec);
         m_idle.stop();
         deliver(*rec);
     }
 
+    // The recording ends at this instant's sample; sound still on its way from the card is
+    // written when it arrives, and then the file is completed.
     void end(const std::shared_ptr<Recording> &rec, quint64 turn)
     {
-        rec->end = std::max(rec->next, m_captured);
-        deliver(*rec);
+        rec->end = std::max(rec->next, now());
         m_stopTurn = turn;
         m_stopCut = rec->end;
-        finalize(rec, {});
+        if (rec->next >= rec->end)
+            remove(rec, {});
+        else
+            m_overdue.start();
+    }
+
+private:
+    // The stream's frame of this instant, believed only within reason.
+    qint64 now() const
+    {
+        return std::clamp(m_input->framesNow(), m_captured, m_captured + 2 * qint64(m_format.sampleRate()));
+    }
+
+    void remove(const std::shared_ptr<Recording> &rec, const QString &error)
+    {
+        finalize(rec, error);
         m_recordings.erase(std::remove(m_recordings.begin(), m_recordings.end(), rec),
                            m_recordings.end());
         if (m_recordings.empty())
             m_idle.start();
+    }
+
+    // The card has not brought the sound up to a recording's end in time: end it with what came.
+    void endOverdue()
+    {
+        const auto recordings = m_recordings;
+        for (const auto &rec : recordings) {
+            if (rec->end != std::numeric_limits<qint64>::max() && rec->next < rec->end) {
+                rec->end = rec->next;
+                remove(rec, {});
+            }
+        }
     }
 
 private:
@@ -156,15 +191,13 @@ private:
             data += piece * m_bytesPerFrame;
             frames -= piece;
             for (size_t i = 0; i < m_recordings.size();) {
-                const std::shared_ptr<Recording> rec = m_recordings[i];
-                if (deliver(*rec)) {
+                const bool written = deliver(*m_recordings[i]);
+                if (written && m_recordings[i]->next < m_recordings[i]->end) {
                     ++i;
-                } else {
-                    finalize(rec, m_lastError);
-                    m_recordings.erase(m_recordings.begin() + qsizetype(i));
-                    if (m_recordings.empty())
-                        m_idle.start();
+                    continue;
                 }
+                const std::shared_ptr<Recording> done = m_recordings[i];
+                remove(done, written ? QString() : m_lastError);
             }
         }
     }
@@ -227,6 +260,7 @@ private:
     std::vector<char> m_ring;
     qint64 m_ringFrames = 0;
     qint64 m_captured = 0;
+    bool m_fresh = true;
     std::vector<char> m_carry;
     qint64 m_carryBytes = 0;
     std::vector<std::shared_ptr<Recording>> m_recordings;
@@ -234,6 +268,7 @@ private:
     qint64 m_stopCut = 0;
     QString m_lastError;
     QTimer m_idle;
+    QTimer m_overdue;
 };
 
 namespace Capture {
@@ -297,7 +332,9 @@ bool Player::start(const QString &path, qint64 from, qint64 to, QString *error)
     QAudioFormat format;
     format.setSampleRate(info.sampleRate);
     format.setChannelCount(info.channels);
-    format.setSampleFormat(QAudioFormat::Float);
+    m_shorts = SoundFiles::CaptureSampleFormat(info.format) == QAudioFormat::Int16
+               && SoundFiles::IsWavContainer(info.format);
+    format.setSampleFormat(m_shorts ? QAudioFormat::Int16 : QAudioFormat::Float);
     m_out = SoundCard::CreateOutput(format, error);
     if (!m_out || !m_out->start(error)) {
         m_out.reset();
@@ -308,7 +345,7 @@ bool Player::start(const QString &path, qint64 from, qint64 to, QString *error)
     m_from = from;
     m_content = to - from;
     m_bufferFrames = std::max<qint64>(m_rate / 10, 1024);
-    m_buffer.assign(size_t(m_bufferFrames * info.channels), 0.0f);
+    m_buffer.assign(size_t(m_bufferFrames * m_bytesPerFrame), 0);
     m_link->frame.store(from);
     feed();
     m_timer.start();
@@ -320,22 +357,23 @@ void Player::feed()
     qint64 room = m_out->bytesFree() / m_bytesPerFrame;
     while (room > 0 && m_fed < m_content) {
         const qint64 want = std::min({room, m_bufferFrames, m_content - m_fed});
-        const qint64 got = m_reader.readFloat(m_buffer.data(), want);
+        const qint64 got = m_shorts ? m_reader.readShort(reinterpret_cast<short *>(m_buffer.data()), want)
+                                    : m_reader.readFloat(reinterpret_cast<float *>(m_buffer.data()), want);
         if (got <= 0) {
             m_content = m_fed; // the file ends before its header said
             break;
         }
-        m_out->write(reinterpret_cast<const char *>(m_buffer.data()), got * m_bytesPerFrame);
+        m_out->write(m_buffer.data(), got * m_bytesPerFrame);
         m_fed += got;
         room -= got;
     }
     // Silence behind the sound keeps the output running until the last sample is heard.
     const qint64 padding = m_out->bufferBytes() / m_bytesPerFrame + m_rate / 10;
     if (m_fed >= m_content && m_padded < padding && room > 0) {
-        std::fill(m_buffer.begin(), m_buffer.end(), 0.0f);
+        std::fill(m_buffer.begin(), m_buffer.end(), 0);
         while (room > 0 && m_padded < padding) {
             const qint64 n = std::min({room, m_bufferFrames, padding - m_padded});
-            m_out->write(reinterpret_cast<const char *>(m_buffer.data()), n * m_bytesPerFrame);
+            m_out->write(m_buffer.data(), n * m_bytesPerFrame);
             m_padded += n;
             room -= n;
         }

@@ -108,8 +108,9 @@ private:
     SoundReader m_reader;
     std::unique_ptr<OutputStream> m_out;
     QTimer m_timer;
-    std::vector<float> m_buffer;
+    std::vector<char> m_buffer;
     qint64 m_bufferFrames = 0;
+    bool m_shorts = false; ///< 16-bit samples pass to the card unchanged; others go as floats
     int m_bytesPerFrame = 0;
     int m_rate = 0;
     qint64 m_from = 0;

@@ -116,6 +116,12 @@ public:
         return true;
     }
 
+    // The sound server's clock of the stream: what it has recorded, in our hands or not yet.
+    qint64 framesNow() override
+    {
+        return m_source ? m_source->processedUSecs() * m_format.sampleRate() / 1000000 : 0;
+    }
+
 private:
     void drain()
     {
@@ -231,6 +237,8 @@ public:
         m_timer.start();
         return true;
     }
+
+    qint64 framesNow() override { return m_clock.frames(); }
 
 private:
     void tick()

@@ -46,6 +46,9 @@ public:
 
     virtual ~InputStream() = default;
     virtual bool start(Consumer consumer, Failure failure, QString *error) = 0;
+    /// Frames the card has taken in since the stream started, those not yet delivered
+    /// included: the stream's frame of this instant.
+    virtual qint64 framesNow() = 0;
 };
 
 namespace SoundCard {

@@ -126,6 +126,7 @@ struct MediaDevice::Private
     std::shared_ptr<Recording> rec;
     QString sideFile;
     bool recording = false;
+    bool recordEnding = false; // stopped, and its last sound still on the way to the side file
     bool recordNotify = false;
     bool keepSideFile = false; // a save of it failed: it is the only copy
 
@@ -197,6 +198,12 @@ struct MediaDevice::Private
             if (std::exchange(playNotify, false))
                 notifyLater();
         }
+        if (recordEnding && rec && rec->finalized.isDone()) {
+            recordEnding = false;
+            positionMs = lengthMs();
+            if (!rec->finalized.ok())
+                error = rec->finalized.error();
+        }
         if (recording && rec->finalized.isDone()) {
             // The recording ended by itself: the card went away or the disk refused it.
             recording = false;
@@ -264,12 +271,13 @@ struct MediaDevice::Private
             return;
         const std::shared_ptr<Recording> r = rec;
         const quint64 turn = CurrentTurn();
-        if (wait)
-            AudioThread::Run([r, turn] { Capture::Stop(r, turn); });
-        else
-            AudioThread::Post([r, turn] { Capture::Stop(r, turn); });
+        AudioThread::Post([r, turn] { Capture::Stop(r, turn); });
         recording = false;
+        recordEnding = true;
         mode = Mode::Stopped;
+        if (wait)
+            waitFor(r->finalized);
+        sync();
         positionMs = lengthMs();
         if (std::exchange(recordNotify, false))
             notifyLater();
@@ -284,6 +292,7 @@ struct MediaDevice::Private
                 QFile::remove(sideFile);
         }
         rec.reset();
+        recordEnding = false;
         sideFile.clear();
         keepSideFile = false;
     }
@@ -301,13 +310,18 @@ struct MediaDevice::Private
         startMs = endMs = -1;
     }
 
+    static void waitFor(const Completion &done)
+    {
+        if (!done.wait(100))
+            WaitFor([&done] { return done.isDone(); });
+    }
+
     void finishSave()
     {
         if (!saving)
             return;
         const std::shared_ptr<Completion> done = saving;
-        if (!done->wait(100))
-            WaitFor([done] { return done->isDone(); });
+        waitFor(*done);
         completeSave();
     }
 
@@ -321,6 +335,7 @@ struct MediaDevice::Private
             if (!sideFile.isEmpty()) {
                 info.frames = rec->frames.load();
                 rec.reset();
+                recordEnding = false;
                 sideFile.clear();
             }
             openFile = savingTarget;
@@ -414,6 +429,8 @@ bool MediaDevice::play()
         return d->failNotOpen(c);
     d->endRecording(true);
     d->stopPlayback();
+    if (d->rec)
+        Private::waitFor(d->rec->finalized);
 
     const qint64 length = d->lengthMs();
     const qint64 from = std::clamp<qint64>(startMs < 0 ? d->positionMs : startMs, 0, length);

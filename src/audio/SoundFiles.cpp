@@ -113,6 +113,11 @@ qint64 SoundReader::readFloat(float *frames, qint64 count)
     return m_file ? sf_readf_float(m_file, frames, count) : 0;
 }
 
+qint64 SoundReader::readShort(short *frames, qint64 count)
+{
+    return m_file ? sf_readf_short(m_file, frames, count) : 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 // The file behind libsndfile: plain positioned reads and writes on a descriptor, with long

@@ -42,6 +42,8 @@ public:
     bool seek(qint64 frame);
     /// Reads up to count frames as interleaved floats; returns the frames read (0 at the end).
     qint64 readFloat(float *frames, qint64 count);
+    /// The same as 16-bit integers.
+    qint64 readShort(short *frames, qint64 count);
 
 private:
     sf_private_tag *m_file = nullptr;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
 // The media device on a real sound server: the PulseAudio server with a null sink that
-// ./test.sh starts. A tone played into the null sink is recorded through the remapped source
+// ./test.sh starts. Sound played into the null sink is recorded through the remapped source
 // "virtmic"; a file played by the device is captured from the sink's monitor.
 #include "audio/MediaDevice.h"
 
@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstring>
 
@@ -23,31 +22,6 @@ namespace {
 using Mode = MediaDevice::Mode;
 
 const QString Template = QStringLiteral(WAVORIN_PROGRAM_DIR "bin/main.wav");
-
-// Where a tone stands in interleaved stereo samples: the first and the last frame louder than
-// a quarter of full scale, and how many frames in between are that loud.
-struct ToneSpan
-{
-    qint64 first = -1;
-    qint64 last = -1;
-    qint64 loud = 0;
-};
-
-ToneSpan FindTone(const std::vector<short> &samples, int channels)
-{
-    ToneSpan span;
-    for (qint64 i = 0; i < qint64(samples.size()); ++i) {
-        if (std::abs(int(samples[size_t(i)])) > 8192) {
-            const qint64 frame = i / channels;
-            if (span.first < 0)
-                span.first = frame;
-            if (frame != span.last)
-                ++span.loud;
-            span.last = frame;
-        }
-    }
-    return span;
-}
 
 // The frame at which needle's samples appear unchanged in haystack, or -1.
 qint64 FindExactCopy(const std::vector<short> &haystack, const std::vector<short> &needle, int channels)
@@ -66,6 +40,26 @@ qint64 FindExactCopy(const std::vector<short> &haystack, const std::vector<short
     return -1;
 }
 
+// Loud pseudo-random stereo noise: no stretch of it looks like another.
+std::vector<short> Noise(qint64 frames, quint32 seed)
+{
+    std::vector<short> noise(size_t(frames) * 2);
+    for (short &v : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        v = short((int(seed >> 16) - 32768) / 2);
+    }
+    return noise;
+}
+
+// A WAV of quiet frames of silence, then samples.
+bool MakeQuietThen(const QString &path, qint64 quiet, const std::vector<short> &samples)
+{
+    return MakeSound(path, qint64(samples.size()) / 2 + quiet, 44100, 2, 0, [&](qint64 i) {
+        const qint64 k = i - 2 * quiet;
+        return k >= 0 ? samples[size_t(k)] / 32768.0 : 0.0;
+    });
+}
+
 class PulseDeviceTest : public ::testing::Test
 {
 protected:
@@ -82,11 +76,19 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// A 1.5 s tone played into the null sink while the device records arrives whole in the saved
-// file, in the template's format.
-TEST_F(PulseDeviceTest, RecordsTheToneFromTheSoundServer)
+// A second and a half of noise played into the null sink while the device records arrives in
+// the saved file exactly, in the template's format: not one sample lost or changed. (Silence
+// before and after it, because the server may drop the first milliseconds while its sink wakes
+// up.)
+TEST_F(PulseDeviceTest, RecordsWhatTheSoundServerPlays)
 {
-    ASSERT_TRUE(MakeTone(path("tone.wav"), 1.5, 1000.0));
+    const std::vector<short> noise = Noise(44100 * 3 / 2, 12345);
+    const std::vector<short> played = [&] {
+        std::vector<short> v = noise;
+        v.resize(v.size() + 44100 * 3 / 10 * 2, 0);
+        return v;
+    }();
+    ASSERT_TRUE(MakeQuietThen(path("played.wav"), 44100 * 3 / 10, played));
     MediaDevice device;
     device.setFileName(Template);
     ASSERT_TRUE(device.open());
@@ -97,9 +99,9 @@ TEST_F(PulseDeviceTest, RecordsTheToneFromTheSoundServer)
     QTest::qWait(300);
 
     QProcess player;
-    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=nullsink"), path("tone.wav")});
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=nullsink"), path("played.wav")});
     ASSERT_TRUE(player.waitForFinished(10000)) << player.errorString().toStdString();
-    QTest::qWait(500);
+    QTest::qWait(300);
     ASSERT_EQ(device.mode(), Mode::Recording) << device.errorText().toStdString();
     ASSERT_TRUE(device.stop());
     ASSERT_TRUE(device.save()) << device.errorText().toStdString();
@@ -108,18 +110,16 @@ TEST_F(PulseDeviceTest, RecordsTheToneFromTheSoundServer)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.sampleRate, 44100);
     EXPECT_EQ(r.channels, 2);
-    ASSERT_GE(FindTone(r.samples, r.channels).first, 0) << "no tone was recorded";
-    // The server passes the samples through untouched: the recording holds the tone exactly,
-    // not one sample lost or changed.
-    const ReadSound played = ReadBack(path("tone.wav"));
-    EXPECT_GE(FindExactCopy(r.samples, played.samples, r.channels), 0);
+    EXPECT_GE(FindExactCopy(r.samples, noise, r.channels), 0);
 }
 
-// A file played by the device reaches the sink whole: its last tenth of a second is not cut
-// off when playback ends, and the device ends Stopped at the file's length.
+// A file played by the device reaches the sink whole and unchanged: its last tenth of a second
+// is not cut off when playback ends, and the device ends Stopped at the file's length. (Silence
+// first, because the server may drop the first milliseconds while its sink wakes up.)
 TEST_F(PulseDeviceTest, PlaysTheWholeFileIntoTheSoundServer)
 {
-    ASSERT_TRUE(MakeTone(path("tone.wav"), 1.0, 880.0));
+    const std::vector<short> noise = Noise(44100, 54321);
+    ASSERT_TRUE(MakeQuietThen(path("played.wav"), 44100 * 3 / 10, noise));
     QProcess monitor;
     monitor.start(QStringLiteral("parecord"),
                   {QStringLiteral("--device=nullsink.monitor"), QStringLiteral("--raw"),
@@ -130,12 +130,12 @@ TEST_F(PulseDeviceTest, PlaysTheWholeFileIntoTheSoundServer)
     QTest::qWait(400);
 
     MediaDevice device;
-    device.setFileName(path("tone.wav"));
+    device.setFileName(path("played.wav"));
     ASSERT_TRUE(device.open());
     ASSERT_TRUE(device.play()) << device.errorText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.mode() != Mode::Playing; }, 5000));
     EXPECT_EQ(device.mode(), Mode::Stopped) << device.errorText().toStdString();
-    EXPECT_EQ(device.position(), 1000);
+    EXPECT_EQ(device.position(), 1300);
     QTest::qWait(400);
     ::kill(pid_t(monitor.processId()), SIGINT);
     ASSERT_TRUE(monitor.waitForFinished(5000));
@@ -143,9 +143,9 @@ TEST_F(PulseDeviceTest, PlaysTheWholeFileIntoTheSoundServer)
     const QByteArray raw = ReadAll(path("heard.raw"));
     std::vector<short> heard(size_t(raw.size()) / sizeof(short));
     std::memcpy(heard.data(), raw.constData(), heard.size() * sizeof(short));
-    const ToneSpan tone = FindTone(heard, 2);
-    ASSERT_GE(tone.first, 0) << "nothing was heard";
-    EXPECT_NEAR(double(tone.last - tone.first) / 44100.0, 1.0, 0.01);
+    ASSERT_TRUE(std::any_of(heard.begin(), heard.end(), [](short v) { return v != 0; }))
+        << "nothing was heard";
+    EXPECT_GE(FindExactCopy(heard, noise, 2), 0);
 }
 
 } // namespace
