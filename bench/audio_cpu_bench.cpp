@@ -77,23 +77,16 @@ int main(int argc, char **argv)
         else
             qputenv("WAVORIN_AUDIO", card);
         const char *name = card.isEmpty() ? "sound server" : "virtual card";
-        {
+        for (const bool recording : {false, true}) {
             MediaDevice device;
-            device.setFileName(tone);
-            if (!device.open() || !device.play()) {
-                std::printf("%s: playback failed: %s\n", name, qPrintable(device.errorText()));
+            device.setFileName(recording ? take : tone);
+            if (!device.open() || !(recording ? device.startRecording() : device.play())) {
+                std::printf("%s: %s failed: %s\n", name, recording ? "recording" : "playback",
+                            qPrintable(device.errorText()));
                 continue;
             }
-            std::printf("%-14s %-13s %5.2f %% of one core\n", name, "playing", Measure(device, seconds));
-        }
-        {
-            MediaDevice device;
-            device.setFileName(take);
-            if (!device.open() || !device.startRecording()) {
-                std::printf("%s: recording failed: %s\n", name, qPrintable(device.errorText()));
-                continue;
-            }
-            std::printf("%-14s %-13s %5.2f %% of one core\n", name, "recording", Measure(device, seconds));
+            std::printf("%-14s %-13s %5.2f %% of one core\n", name, recording ? "recording" : "playing",
+                        Measure(device, seconds));
         }
     }
     std::printf("goal: under 2 %% of one core\n");

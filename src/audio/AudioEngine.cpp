@@ -243,14 +243,21 @@ private:
         for (const auto &rec : recordings)
             finalize(rec, why);
         // The stream is inside its own call now; it goes when that has returned.
-        Hubs().remove(m_key);
+        if (Hubs().value(m_key) == this)
+            Hubs().remove(m_key);
         deleteLater();
     }
 
+    // Nobody has recorded for a while: the capture stream closes, and a new recording opens a
+    // new hub.
     void closeWhenIdle()
     {
-        if (m_recordings.empty())
-            delete this;
+        if (!m_recordings.empty())
+            return;
+        if (Hubs().value(m_key) == this)
+            Hubs().remove(m_key);
+        m_input.reset();
+        deleteLater();
     }
 
     QString m_key;

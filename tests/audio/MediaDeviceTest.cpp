@@ -136,24 +136,36 @@ TEST_F(MediaDeviceTest, CommandsOnClosedDeviceFail)
     EXPECT_TRUE(device.close());
 }
 
-// Playback runs at the clock's pace and ends by itself: Stopped, position exactly the length.
+struct PlayedFile
+{
+    const char *name;
+    int format; // libsndfile's; 0 for 16-bit WAV
+};
+
+// Playback runs at the clock's pace and ends by itself: Stopped, position exactly the length;
+// 16-bit WAV goes to the card as it is, other types as floats.
 TEST_F(MediaDeviceTest, PlaybackRunsInRealTimeToTheEnd)
 {
-    ASSERT_TRUE(MakeSound(path("a.wav"), 26460)); // 600 ms
-    MediaDevice device;
-    device.setFileName(path("a.wav"));
-    ASSERT_TRUE(device.open());
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(device.play()) << device.errorText().toStdString();
-    EXPECT_EQ(device.mode(), Mode::Playing);
-    QTest::qWait(300);
-    const qint64 middle = device.position();
-    EXPECT_GT(middle, 150);
-    EXPECT_LT(middle, 450);
-    ASSERT_TRUE(waitForMode(device, Mode::Stopped));
-    EXPECT_GE(clock.elapsed(), 590);
-    EXPECT_EQ(device.position(), 600);
+    const PlayedFile files[] = {{"a.wav", 0},
+                                {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                                {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}};
+    for (const PlayedFile &f : files) {
+        ASSERT_TRUE(MakeSound(path(f.name), 26460, 44100, 2, f.format)); // 600 ms
+        MediaDevice device;
+        device.setFileName(path(f.name));
+        ASSERT_TRUE(device.open()) << f.name;
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(device.play()) << device.errorText().toStdString();
+        EXPECT_EQ(device.mode(), Mode::Playing);
+        QTest::qWait(300);
+        const qint64 middle = device.position();
+        EXPECT_GT(middle, 150) << f.name;
+        EXPECT_LT(middle, 450) << f.name;
+        ASSERT_TRUE(waitForMode(device, Mode::Stopped)) << f.name;
+        EXPECT_GE(clock.elapsed(), 590) << f.name;
+        EXPECT_EQ(device.position(), 600) << f.name;
+    }
 }
 
 struct Stretch
@@ -307,6 +319,41 @@ TEST_F(MediaDeviceTest, RecordsIntoTheTemplatesFormat)
     EXPECT_EQ(rec.frames * 1000 / rec.sampleRate, length);
     EXPECT_EQ(CounterBreak(rec.samples), -1);
     EXPECT_TRUE(HiddenFiles(m_dir.path()).isEmpty());
+}
+
+struct RecordedFormat
+{
+    int rate;
+    int channels;
+    int subtype;
+};
+
+// A file of another wave format is recorded in that format, its sound captured unchanged.
+TEST_F(MediaDeviceTest, RecordsInTheOpenFilesFormat)
+{
+    const RecordedFormat formats[] = {{22050, 1, SF_FORMAT_PCM_16},
+                                      {48000, 2, SF_FORMAT_PCM_24},
+                                      {44100, 2, SF_FORMAT_FLOAT},
+                                      {8000, 1, SF_FORMAT_PCM_U8}};
+    for (const RecordedFormat &f : formats) {
+        const QString file = path(QStringLiteral("f%1.wav").arg(f.subtype));
+        ASSERT_TRUE(MakeSound(file, 0, f.rate, f.channels, SF_FORMAT_WAV | f.subtype));
+        MediaDevice device;
+        device.setFileName(file);
+        ASSERT_TRUE(device.open());
+        ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
+        QTest::qWait(250);
+        ASSERT_TRUE(device.save()) << device.errorText().toStdString();
+        const ReadSound r = ReadBack(file);
+        ASSERT_TRUE(r.ok) << f.subtype;
+        EXPECT_EQ(r.sampleRate, f.rate);
+        EXPECT_EQ(r.channels, f.channels);
+        EXPECT_EQ(r.format & SF_FORMAT_SUBMASK, f.subtype);
+        EXPECT_EQ(r.frames * 1000 / f.rate, device.length());
+        EXPECT_GT(device.length(), 150);
+        if (f.subtype == SF_FORMAT_PCM_16)
+            EXPECT_EQ(CounterBreak(r.samples), -1);
+    }
 }
 
 // While recording, the sound goes to a hidden file beside the document, not to the document;
@@ -502,6 +549,24 @@ TEST_F(MediaDeviceTest, TwoRecordingsShareTheInput)
     EXPECT_EQ(CounterBreak(ra.samples), -1);
     EXPECT_EQ(CounterBreak(rb.samples), -1);
     EXPECT_GT(ra.frames, rb.frames / 2);
+}
+
+// After a pause long enough for the idle capture stream to close, the next recording opens a
+// new one and records as well.
+TEST_F(MediaDeviceTest, RecordsAgainAfterTheInputClosed)
+{
+    MediaDevice device;
+    for (const char *name : {"a.wav", "b.wav"}) {
+        if (QFileInfo::exists(path("a.wav")))
+            QTest::qWait(2500);
+        ASSERT_TRUE(startRecording(device, path(name)));
+        QTest::qWait(200);
+        ASSERT_TRUE(device.save());
+        ASSERT_TRUE(device.close());
+        const ReadSound r = ReadBack(path(name));
+        EXPECT_GT(r.frames, 4410) << name;
+        EXPECT_EQ(CounterBreak(r.samples), -1) << name;
+    }
 }
 
 } // namespace
