@@ -135,6 +135,7 @@ struct MediaDevice::Private
     QString savingTarget;
     bool savingNotify = false;
     bool lastSaveOk = true;
+    bool destroying = false;
 
     Command take(bool defaultWait)
     {
@@ -310,9 +311,12 @@ struct MediaDevice::Private
         startMs = endMs = -1;
     }
 
-    static void waitFor(const Completion &done)
+    // A device going away waits plainly: no events may reach its owner half destroyed.
+    void waitFor(const Completion &done) const
     {
-        if (!done.wait(100))
+        if (destroying)
+            done.wait(-1);
+        else if (!done.wait(100))
             WaitFor([&done] { return done.isDone(); });
     }
 
@@ -354,6 +358,7 @@ MediaDevice::MediaDevice(QObject *parent) : QObject(parent), d(std::make_unique<
 
 MediaDevice::~MediaDevice()
 {
+    d->destroying = true;
     d->link->detach();
     if (d->saving) {
         d->saving->wait(-1);
@@ -430,7 +435,7 @@ bool MediaDevice::play()
     d->endRecording(true);
     d->stopPlayback();
     if (d->rec)
-        Private::waitFor(d->rec->finalized);
+        d->waitFor(d->rec->finalized);
 
     const qint64 length = d->lengthMs();
     const qint64 from = std::clamp<qint64>(startMs < 0 ? d->positionMs : startMs, 0, length);
