@@ -20,11 +20,13 @@ QString Tr(const char *text)
     return QCoreApplication::translate("MediaDevice", text);
 }
 
-// The audio thread lives from its first use until the application object goes away.
+// The audio threads live from their first use until the application object goes away: one
+// for playback, one for capture and the writing of recordings, so that a slow disk never holds
+// up playback.
 struct AudioThreadState
 {
-    QThread thread;
-    QObject *context = nullptr;
+    QThread threads[2];
+    QObject *contexts[2] = {};
     QThreadPool files;
 };
 
@@ -37,11 +39,15 @@ AudioThreadState *Audio()
 {
     if (!g_audio && !g_audioShutDown) {
         g_audio = new AudioThreadState;
-        g_audio->thread.setObjectName(QStringLiteral("wavorin-audio"));
-        g_audio->context = new QObject;
-        g_audio->context->moveToThread(&g_audio->thread);
+        for (int lane = 0; lane < 2; ++lane) {
+            g_audio->threads[lane].setObjectName(lane == int(AudioLane::Playback)
+                                                     ? QStringLiteral("wavorin-play")
+                                                     : QStringLiteral("wavorin-capture"));
+            g_audio->contexts[lane] = new QObject;
+            g_audio->contexts[lane]->moveToThread(&g_audio->threads[lane]);
+            g_audio->threads[lane].start(QThread::HighPriority);
+        }
         g_audio->files.setMaxThreadCount(1);
-        g_audio->thread.start(QThread::HighPriority);
         qAddPostRoutine(ShutDownAudioThread);
     }
     return g_audio;
@@ -295,7 +301,7 @@ bool Start(const std::shared_ptr<Recording> &rec, const QAudioFormat &format, qu
     CaptureHub *hub = CaptureHub::Hubs().value(key);
     if (!hub) {
         hub = new CaptureHub(key, format, std::move(input));
-        hub->setParent(AudioThread::Context());
+        hub->setParent(AudioThread::Context(AudioLane::Capture));
         if (!hub->open(error)) {
             delete hub;
             return false;
@@ -465,10 +471,12 @@ void ShutDownAudioThread()
     AudioThreadState *audio = g_audio;
     if (!audio)
         return;
-    QMetaObject::invokeMethod(
-        audio->context, [audio] { delete audio->context; }, Qt::BlockingQueuedConnection);
-    audio->thread.quit();
-    audio->thread.wait();
+    for (int lane = 0; lane < 2; ++lane) {
+        QObject *context = audio->contexts[lane];
+        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+        audio->threads[lane].quit();
+        audio->threads[lane].wait();
+    }
     audio->files.waitForDone();
     g_audio = nullptr;
     g_audioShutDown = true;
@@ -478,21 +486,21 @@ void ShutDownAudioThread()
 
 namespace AudioThread {
 
-void Post(std::function<void()> f)
+void Post(AudioLane lane, std::function<void()> f)
 {
     if (AudioThreadState *audio = Audio())
-        QMetaObject::invokeMethod(audio->context, std::move(f), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(audio->contexts[int(lane)], std::move(f), Qt::QueuedConnection);
 }
 
-void Run(const std::function<void()> &f)
+void Run(AudioLane lane, const std::function<void()> &f)
 {
     AudioThreadState *audio = Audio();
     if (!audio)
         return;
-    if (QThread::currentThread() == &audio->thread)
+    if (QThread::currentThread() == &audio->threads[int(lane)])
         f();
     else
-        QMetaObject::invokeMethod(audio->context, f, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(audio->contexts[int(lane)], f, Qt::BlockingQueuedConnection);
 }
 
 void RunFileJob(std::function<void()> f)
@@ -503,10 +511,10 @@ void RunFileJob(std::function<void()> f)
         f();
 }
 
-QObject *Context()
+QObject *Context(AudioLane lane)
 {
     AudioThreadState *audio = Audio();
-    return audio ? audio->context : nullptr;
+    return audio ? audio->contexts[int(lane)] : nullptr;
 }
 
 } // namespace AudioThread

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-// The inside of the media device: one audio thread that owns every stream to and from the sound
-// card, the players that feed the output, and one capture hub per input that feeds the
-// recordings. The user-interface side (MediaDevice) talks to it through the functions here and
+// The inside of the media device: two audio threads that own every stream to and from the
+// sound card, with the players that feed the output on one and one capture hub per input that
+// feeds the recordings on the other. The user-interface side (MediaDevice) talks to it through the functions here and
 // reads its progress from atomics, so the user-interface thread never waits on the sound card.
 #pragma once
 
@@ -24,16 +24,20 @@
 class OutputStream;
 class CaptureHub;
 
+/// The two audio threads: players live on one, capture hubs (and the writing of recordings)
+/// on the other.
+enum class AudioLane { Playback, Capture };
+
 namespace AudioThread {
-/// Runs f on the audio thread and returns at once.
-void Post(std::function<void()> f);
-/// Runs f on the audio thread and waits for it. Everything such an f does is short: it never
+/// Runs f on the lane's thread and returns at once.
+void Post(AudioLane lane, std::function<void()> f);
+/// Runs f on the lane's thread and waits for it. Everything such an f does is short: it never
 /// waits for the sound card's data or for a disk copy.
-void Run(const std::function<void()> &f);
+void Run(AudioLane lane, const std::function<void()> &f);
 /// Runs f on a background thread for long file work (copies, conversions), one job at a time.
 void RunFileJob(std::function<void()> f);
-/// An object living on the audio thread, to parent the objects made there.
-QObject *Context();
+/// An object living on the lane's thread, to parent the objects made there.
+QObject *Context(AudioLane lane);
 }
 
 /// A result that one thread hands to others once.
@@ -55,7 +59,7 @@ private:
     QString m_error;
 };
 
-/// The way back from the audio thread to the object that started the work: poke() runs the
+/// The way back from an audio thread to the object that started the work: poke() runs the
 /// owner's function in the owner's thread through its event loop, or nothing once the owner
 /// has gone.
 class OwnerLink
@@ -85,7 +89,7 @@ struct PlayLink
     std::shared_ptr<OwnerLink> owner;
 };
 
-/// Plays a stretch of a sound file to the output. Lives on the audio thread.
+/// Plays a stretch of a sound file to the output. Lives on the playback thread.
 class Player : public QObject
 {
 public:
@@ -131,12 +135,12 @@ struct Recording
     {
     }
 
-    std::unique_ptr<RecordingWriter> writer; ///< used by the audio thread while recording
+    std::unique_ptr<RecordingWriter> writer; ///< used by the capture thread while recording
     std::atomic<qint64> frames{0};           ///< frames in the side file
     Completion finalized;                    ///< the side file is complete and closed
     std::shared_ptr<OwnerLink> owner;
 
-    // Audio thread only.
+    // Capture thread only.
     CaptureHub *hub = nullptr;
     qint64 start = 0; ///< first captured frame of the recording
     qint64 end = std::numeric_limits<qint64>::max();
@@ -145,12 +149,13 @@ struct Recording
 };
 
 namespace Capture {
-/// Audio thread: starts rec on the capture stream of the default input in format (opening the
+/// Capture thread: starts rec on the capture stream of the default input in format (opening the
 /// stream if needed). Commands of one user-interface turn take effect at one sample: a
 /// recording started in the turn in which another on the same input was stopped begins at the
 /// very sample where that one ended.
 bool Start(const std::shared_ptr<Recording> &rec, const QAudioFormat &format, quint64 turn,
            QString *error);
-/// Audio thread: ends rec at the current sample and completes its side file.
+/// Capture thread: ends rec at the current sample and completes its side file once the sound
+/// up to there has arrived.
 void Stop(const std::shared_ptr<Recording> &rec, quint64 turn);
 }

@@ -12,7 +12,7 @@
 // The sound card as the engine sees it: a stream of samples out and a stream in. Two cards
 // exist: the real one through Qt Multimedia, and a virtual one chosen only by the environment
 // variable WAVORIN_AUDIO=virtual, which plays at real-time pace and captures a known signal.
-// Streams are created, used and destroyed on the audio thread.
+// Streams are created, used and destroyed on one audio thread.
 
 /// Sound going out to the card, written in pushes.
 class OutputStream
@@ -39,9 +39,9 @@ public:
 class InputStream
 {
 public:
-    /// Called on the audio thread with whole or partial frames, in the stream's format.
+    /// Called on the capture thread with whole or partial frames, in the stream's format.
     using Consumer = std::function<void(const char *data, qint64 bytes)>;
-    /// Called on the audio thread once when the card stops delivering.
+    /// Called on the capture thread once when the card stops delivering.
     using Failure = std::function<void(const QString &why)>;
 
     virtual ~InputStream() = default;

@@ -114,7 +114,7 @@ struct MediaDevice::Private
     bool shareable = false;
     QString error;
 
-    // Playback: a player on the audio thread and what it shares.
+    // Playback: a player on the playback thread and what it shares.
     Player *player = nullptr;
     std::shared_ptr<PlayLink> play;
     qint64 playFromMs = 0;
@@ -167,7 +167,7 @@ struct MediaDevice::Private
 
     bool failNotOpen(const Command &c) { return fail(c, Tr("The device is not open.")); }
 
-    // The audio thread or a file job has news: bring the state up to date.
+    // An audio thread or a file job has news: bring the state up to date.
     void poke()
     {
         sync();
@@ -186,7 +186,7 @@ struct MediaDevice::Private
         return std::clamp<qint64>(ms, playFromMs, std::max(playFromMs, playToMs - 1));
     }
 
-    // Takes in what happened on the audio thread since the last look.
+    // Takes in what happened on the audio threads since the last look.
     void sync()
     {
         if (mode == Mode::Playing && play && play->finished.load(std::memory_order_acquire)) {
@@ -219,7 +219,7 @@ struct MediaDevice::Private
     void releasePlayer()
     {
         if (Player *p = std::exchange(player, nullptr)) {
-            AudioThread::Post([p] {
+            AudioThread::Post(AudioLane::Playback, [p] {
                 p->stop();
                 delete p;
             });
@@ -234,9 +234,9 @@ struct MediaDevice::Private
         const qint64 fromFrame = info.msToFrames(fromMs);
         Player *p = nullptr;
         bool ok = false;
-        AudioThread::Run([&] {
+        AudioThread::Run(AudioLane::Playback, [&] {
             p = new Player(shared);
-            p->setParent(AudioThread::Context());
+            p->setParent(AudioThread::Context(AudioLane::Playback));
             ok = p->start(path, fromFrame, toFrame, why);
             if (!ok) {
                 delete p;
@@ -272,7 +272,7 @@ struct MediaDevice::Private
             return;
         const std::shared_ptr<Recording> r = rec;
         const quint64 turn = CurrentTurn();
-        AudioThread::Post([r, turn] { Capture::Stop(r, turn); });
+        AudioThread::Post(AudioLane::Capture, [r, turn] { Capture::Stop(r, turn); });
         recording = false;
         recordEnding = true;
         mode = Mode::Stopped;
@@ -470,7 +470,7 @@ bool MediaDevice::pause()
     }
     if (d->mode == Mode::Playing) {
         Player *p = d->player;
-        AudioThread::Run([p] { p->pause(); });
+        AudioThread::Run(AudioLane::Playback, [p] { p->pause(); });
         d->positionMs = d->playingMs();
         d->mode = Mode::Paused;
     }
@@ -488,7 +488,7 @@ bool MediaDevice::resume()
         return d->succeed(c);
     if (d->player) {
         Player *p = d->player;
-        AudioThread::Run([p] { p->resume(); });
+        AudioThread::Run(AudioLane::Playback, [p] { p->resume(); });
     } else {
         // Moved while paused: play on from the new place to where the play was to end.
         QString why;
@@ -542,7 +542,7 @@ bool MediaDevice::startRecording()
     auto rec = std::make_shared<Recording>(std::move(writer), d->link);
     const quint64 turn = CurrentTurn();
     bool ok = false;
-    AudioThread::Run([&] { ok = Capture::Start(rec, format, turn, &why); });
+    AudioThread::Run(AudioLane::Capture, [&] { ok = Capture::Start(rec, format, turn, &why); });
     if (!ok) {
         rec->writer.reset();
         QFile::remove(side);

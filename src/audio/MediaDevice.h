@@ -10,8 +10,8 @@
 /// The media device of one audio document (and of the playlist): opens a sound file (WAV, MP3
 /// and whatever else libsndfile reads), plays it between two positions, records into it from
 /// the sound card, and saves what was recorded as WAV. Lives in the thread that creates it (the
-/// user-interface thread); playback and capture run on the audio thread and never block this
-/// one for long.
+/// user-interface thread); playback and capture run on audio threads of their own and never
+/// block this one for long.
 ///
 /// Times are milliseconds. Commands return false on failure and errorText() says why: a file
 /// that cannot be opened, a missing sound card, a command other than close() sent to a device
