@@ -4,7 +4,6 @@
 
 #include "converter/ConversionTable.h"
 #include "converter/TypeLists.h"
-#include "files/FileTools.h"
 #include "files/ToolRunner.h"
 
 #include <QDateTime>
@@ -16,9 +15,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 kCopyBlock = 256 * 1024;
+const char kClaim[] = ".claim";
 
 ConvertResult failure(ConvertFailure why, const QString &reason)
 {
@@ -46,6 +48,48 @@ QString lastLineOf(const QByteArray &output)
             return QString::fromLocal8Bit(line);
     }
     return QString();
+}
+
+// Copies source into a file that must not exist yet, written in place.
+bool copyNew(const QString &source, const QString &copy)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return false;
+    bool ok = true;
+    bool inKernel = true;
+    for (;;) {
+        // The kernel copies without a trip through this process where it can.
+        if (inKernel) {
+            const ssize_t done = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr,
+                                                   size_t(kCopyBlock), 0);
+            if (done > 0)
+                continue;
+            if (done == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            inKernel = false;
+        }
+        const QByteArray block = in.read(kCopyBlock);
+        if (block.isEmpty()) {
+            ok = in.error() == QFileDevice::NoError;
+            break;
+        }
+        if (out.write(block) != block.size()) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && in.size() == out.size();
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError;
+    if (!ok)
+        QFile::remove(copy);
+    return ok;
 }
 
 // Streams source onto target through a file beside the target that takes its name only when
@@ -141,32 +185,25 @@ QString FileConverter::ElapsedText(qint64 seconds)
                              seconds % 60);
 }
 
-QString FileConverter::reserveStamp(const QString &sourceExt, const QString &targetExt) const
+QString FileConverter::claimStamp(const QStringList &extensions) const
 {
     // The time stamp names the working files of one call. Two calls within a millisecond, a
-    // second program on the same folder, or files left by an earlier run could share it, so
-    // the names are claimed here, each created new, and a stamp with any name taken is skipped.
+    // second program on the same folder, or files left by an earlier run could share it, so a
+    // stamp is taken only when none of its names exists, and it is claimed by a marker file
+    // created new. The working files themselves are not made ahead: a tool must create its
+    // output new, and a file emptied and written again costs far more to delete on some file
+    // systems.
     const QString stamp = QTime::currentTime().toString(QStringLiteral("mmsszzz"));
-    const QStringList extensions = {sourceExt, QStringLiteral(".wav"), targetExt};
     for (int n = 0; n < 1000; ++n) {
         const QString candidate = n == 0 ? stamp : stamp + QLatin1Char('_') + QString::number(n);
-        QStringList claimed;
         bool taken = false;
-        for (const QString &ext : extensions) {
-            const QString path = m_tempFolder + candidate + ext;
-            if (claimed.contains(path))
-                continue;
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                taken = true;
-                break;
-            }
-            claimed << path;
-        }
-        if (!taken)
+        for (const QString &ext : extensions)
+            taken = taken || QFileInfo::exists(m_tempFolder + candidate + ext);
+        if (taken)
+            continue;
+        QFile claim(m_tempFolder + candidate + QLatin1String(kClaim));
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return candidate;
-        for (const QString &path : claimed)
-            QFile::remove(path);
         if (!QFileInfo(m_tempFolder).isDir())
             break;
     }
@@ -180,10 +217,11 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
 {
     if (restart)
         restartClock();
-    if (!QFileInfo::exists(source))
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists())
         return failure(ConvertFailure::SourceMissing, QStringLiteral("no such file"));
     // Some encoders turn an empty file into a valid, silent result; it is no sound.
-    if (sizeOf(source) == 0)
+    if (sourceInfo.isFile() && sourceInfo.size() == 0)
         return failure(ConvertFailure::SourceEmpty, QStringLiteral("the file is empty"));
     const QString sourceExt = ExtensionOf(source).toLower();
     const QString targetExt = ExtensionOf(target).toLower();
@@ -191,25 +229,31 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
         return failure(ConvertFailure::SameType,
                        QStringLiteral("the source is of the target type already"));
 
-    const QString stamp = reserveStamp(sourceExt, targetExt);
+    const QString stamp = claimStamp({sourceExt, QStringLiteral(".wav"), targetExt});
     if (stamp.isEmpty())
         return failure(ConvertFailure::CopyFailed,
                        QStringLiteral("cannot write to the temporary folder %1").arg(m_tempFolder));
     const QString copy = m_tempFolder + stamp + sourceExt;
     const QString intermediate = m_tempFolder + stamp + QStringLiteral(".wav");
     const QString output = m_tempFolder + stamp + targetExt;
+    const QString claim = m_tempFolder + stamp + QLatin1String(kClaim);
 
-    // Working files that failed: empty claims always go; the rest stay for the cleanup at
-    // shutdown unless the caller has none.
+    // Working files of a failed call: empty ones and the claim always go; the rest stay for
+    // the cleanup at shutdown unless the caller has none.
     auto fail = [&](ConvertFailure why, const QString &reason) {
         for (const QString &path : {copy, intermediate, output}) {
             if (!m_keepFailed || sizeOf(path) == 0)
                 QFile::remove(path);
         }
+        QFile::remove(claim);
         return failure(why, reason);
     };
 
-    if (!FileTools::CopyFileData(source, copy) || !QFileInfo::exists(copy))
+    // The claim, which goes at the end in any case, also takes the tools' output.
+    m_runner->setOutputFile(claim);
+    const std::unique_ptr<ToolRunner, void (*)(ToolRunner *)> outputBack(
+        m_runner, [](ToolRunner *runner) { runner->setOutputFile(QString()); });
+    if (!copyNew(source, copy))
         return fail(ConvertFailure::CopyFailed, QStringLiteral("cannot read the file"));
 
     if (QFileInfo::exists(target) && !OverwriteAll) {
@@ -239,6 +283,7 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
     values.sourcePath = source;
 
     auto runStep = [&](ToolStep step, const QString &in, const QString &out) -> ConvertResult {
+        QFile::remove(out);
         values.in = in;
         values.out = out;
         const bool ran = m_runner->RunTool(m_binFolder + ToolFileOf(step), StepArguments(step, values), show);
@@ -288,9 +333,7 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
             return fail(ConvertFailure::TargetNotWritten,
                         QStringLiteral("cannot write %1: %2").arg(target, error));
     }
-    // The name claimed for an intermediate WAV that a one-stage conversion did not need.
-    if (intermediate != target)
-        QFile::remove(intermediate);
+    QFile::remove(claim);
     ConvertResult result;
     result.targetSize = sizeOf(target);
     if (result.targetSize != expected)

@@ -96,7 +96,7 @@ signals:
     void elapsedTimeChanged(const QString &text);
 
 private:
-    QString reserveStamp(const QString &sourceExt, const QString &targetExt) const;
+    QString claimStamp(const QStringList &extensions) const;
 
     QString m_binFolder;
     QString m_tempFolder;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QTimer>
 
 namespace {
@@ -110,6 +111,19 @@ bool ToolRunner::RunTool(const QString &tool, const QStringList &arguments, bool
     process.setWorkingDirectory(m_workingFolder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    // Output nobody watches goes to a file, read once the tool has ended: a pipe would wake
+    // this thread for every progress line the tool writes.
+    QTemporaryFile ownLog;
+    QString logPath;
+    qint64 logStart = 0;
+    if (!show && !m_outputFile.isEmpty()) {
+        logPath = m_outputFile;
+        logStart = qMax<qint64>(0, QFileInfo(logPath).size());
+    } else if (!show && ownLog.open()) {
+        logPath = ownLog.fileName();
+    }
+    if (!logPath.isEmpty())
+        process.setStandardOutputFile(logPath, QIODevice::Append);
     process.start();
     if (!process.waitForStarted(-1)) {
         m_outcome = Outcome::FailedToStart;
@@ -160,8 +174,19 @@ bool ToolRunner::RunTool(const QString &tool, const QStringList &arguments, bool
     // A kill is not yet a reaped process; wait for it so that nothing outlives the call.
     if (process.state() != QProcess::NotRunning)
         process.waitForFinished(-1);
-    const QByteArray rest = process.readAll();
+    QByteArray rest;
+    if (logPath.isEmpty()) {
+        rest = process.readAll();
+    } else {
+        QFile log(logPath);
+        if (log.open(QIODevice::ReadOnly)) {
+            log.seek(qMax(logStart, log.size() - kKeptOutput));
+            rest = log.readAll();
+        }
+    }
     m_output += rest;
+    if (m_output.size() > kKeptOutput)
+        m_output.remove(0, m_output.size() - kKeptOutput);
     if (!rest.isEmpty())
         emit outputReceived(decoder.decode(rest));
     m_process = nullptr;

@@ -43,6 +43,9 @@ public:
     /// The folder the tools run in (the temporary folder).
     void setWorkingFolder(const QString &folder) { m_workingFolder = folder; }
     QString workingFolder() const { return m_workingFolder; }
+    /// A file that a run not shown appends the tool's output to; empty (the default): a
+    /// temporary file of the run's own.
+    void setOutputFile(const QString &path) { m_outputFile = path; }
 
     /// Starts tool (a full path) with arguments and waits until it ends. Returns true only when
     /// the tool ended by itself with exit code 0; false when it could not start, crashed,
@@ -75,13 +78,15 @@ signals:
     void waiting();
     /// Every 100 ms while the tool runs.
     void tick();
-    /// Text the tool wrote to its standard output or error.
+    /// Text the tool wrote to its standard output or error: as it comes when the run was
+    /// asked to show the tool, otherwise all at once when the tool has ended.
     void outputReceived(const QString &text);
     /// The run is over; sent once per RunTool call that got as far as starting the process.
     void finished(ToolRunner::Outcome outcome, int exitCode);
 
 private:
     QString m_workingFolder;
+    QString m_outputFile;
     QProcess *m_process = nullptr;
     Outcome m_outcome = Outcome::None;
     int m_exitCode = 0;
