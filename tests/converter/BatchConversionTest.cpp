@@ -173,7 +173,13 @@ TEST_F(BatchConversionTest, StopEndsTheBatchAfterTheCurrentFile)
 {
     m_tools.replace("lame", "lame-hangs-on-hang.sh");
     ListRows rows(sounds({"1.wav", "hang.wav", "3.wav", "4.wav", "5.wav"}), TargetNamingInput());
-    QObject::connect(&m_converter->runner(), &ToolRunner::waiting, [this] { m_converter->requestStop(); });
+    QString current;
+    QObject::connect(m_batch.get(), &BatchConversion::fileStarted,
+                     [&](const QString &source) { current = source; });
+    QObject::connect(&m_converter->runner(), &ToolRunner::waiting, [&] {
+        if (current.endsWith("hang.wav"))
+            m_converter->requestStop();
+    });
     const BatchOutcome outcome = m_batch->Run(rows, BatchSettings(), nullptr);
     EXPECT_EQ(outcome.converted, 1);
     EXPECT_EQ(outcome.failures, 1);

@@ -193,16 +193,18 @@ TEST_F(FileConverterTest, StopLeavesOldTarget)
     m_tools.replace("ffmpeg", "hangs.sh");
     m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
     QStringList times;
+    // Stopped once the double has written part of its output.
     QObject::connect(m_converter.get(), &FileConverter::elapsedTimeChanged, [&](const QString &t) {
         times << t;
-        if (times.size() == 2)
+        if (!QDir(temp()).entryList({"*.flac"}, QDir::Files).isEmpty())
             m_converter->requestStop();
     });
     const ConvertResult result = convert(source, target);
     EXPECT_EQ(result.failure, ConvertFailure::Stopped);
     EXPECT_TRUE(m_converter->stopRequested());
     EXPECT_EQ(ReadAll(target), QByteArray("old target"));
-    EXPECT_EQ(times.value(0), "00:00:00");
+    // The clock counts whole seconds from a start taken in whole seconds.
+    EXPECT_TRUE(times.value(0) == "00:00:00" || times.value(0) == "00:00:01") << times.value(0).toStdString();
     EXPECT_EQ(tempFiles().size(), 1);
     EXPECT_EQ(FileConverter::ElapsedText(3725), "01:02:05");
 }

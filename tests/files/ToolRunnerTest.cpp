@@ -114,8 +114,9 @@ TEST_F(ToolRunnerTest, StopEndsHangingTool)
     int waiting = 0, ticks = 0, finished = 0;
     ToolRunner::Outcome reported = ToolRunner::Outcome::None;
     QObject::connect(&m_runner, &ToolRunner::waiting, [&] { ++waiting; });
+    // Stopped after a few ticks, once the double has written its output and process id.
     QObject::connect(&m_runner, &ToolRunner::tick, [&] {
-        if (++ticks == 3)
+        if (++ticks >= 3 && QFileInfo::exists(at("pid")))
             m_runner.requestStop();
     });
     QObject::connect(&m_runner, &ToolRunner::finished, [&](ToolRunner::Outcome o, int) {
@@ -128,8 +129,9 @@ TEST_F(ToolRunnerTest, StopEndsHangingTool)
     EXPECT_EQ(reported, ToolRunner::Outcome::Stopped);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(waiting, 1);
-    EXPECT_EQ(ticks, 3);
+    EXPECT_GE(ticks, 3);
     EXPECT_TRUE(m_runner.StopRequested);
+    EXPECT_FALSE(ReadAll(at("pid")).isEmpty());
     EXPECT_FALSE(processAlive(at("pid")));
     EXPECT_TRUE(QFileInfo::exists(at("out.wav")));
 }

@@ -5,5 +5,5 @@ prev=""
 for a in "$@"; do prev="$out"; out="$a"; done
 [ "$out" = "-y" ] && out="$prev"
 printf 'partial output of a hanging run' > "$out"
-echo $$ > "${HANG_PID_FILE:-/dev/null}"
+if [ -n "$HANG_PID_FILE" ]; then echo $$ > "$HANG_PID_FILE.new" && mv "$HANG_PID_FILE.new" "$HANG_PID_FILE"; fi
 exec sleep 60
