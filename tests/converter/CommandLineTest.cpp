@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 struct CliRun
 {
@@ -71,6 +75,35 @@ TEST_F(CommandLineTest, AllConverted)
     EXPECT_TRUE(ProbeFile(music() + "a.wav").ok);
     EXPECT_TRUE(ProbeFile(music() + "b c.mp3").ok);
     EXPECT_EQ(QDir(tempFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// On a terminal, standard error shows which file is converted; the result lines stay plain.
+TEST_F(CommandLineTest, ProgressOnATerminal)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const QString a = sound("a.wav");
+    const QString b = sound("b.wav");
+    QProcess process;
+    process.setWorkingDirectory(music());
+    process.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(terminal)));
+    process.start(m_inst.programFolder() + "wavorin", {"--convert", a, b});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0);
+    QByteArray shown;
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, got);
+    ::close(terminal);
+    EXPECT_TRUE(shown.contains("[1/2] " + a.toUtf8() + " -> ")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("[2/2] " + b.toUtf8() + " -> ")) << shown.toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+              QString("OK %1 -> %2\nOK %3 -> %4\n2 converted, 0 failed\n")
+                  .arg(a, music() + "a.mp3", b, music() + "b.mp3"));
 }
 
 // Some files failed: a FAILED line with the reason for each, the others converted, status 1.
