@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,7 +13,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <cmath>
 
@@ -137,16 +135,4 @@ void ToolFolder::remove(const QString &tool)
 QString DoubleScript(const QString &name)
 {
     return QStringLiteral(WAVORIN_TEST_DATA_DIR) + QStringLiteral("tool-doubles/") + name;
-}
-
-bool WaitUntil(const std::function<bool()> &pred, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return pred();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }

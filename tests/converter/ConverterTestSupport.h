@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
 
 #include "QtPrinters.h"
 
@@ -49,6 +48,3 @@ private:
 
 /// The path of a test double script.
 QString DoubleScript(const QString &name);
-
-/// Runs the event loop until pred is true or timeoutMs passed; returns pred's last value.
-bool WaitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);

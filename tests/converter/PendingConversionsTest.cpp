@@ -58,7 +58,7 @@ TEST_F(PendingConversionsTest, BackgroundEncoding)
     ASSERT_TRUE(WriteToneWav(wav));
     ASSERT_TRUE(start(list, wav, "-x $(id)"));
     EXPECT_EQ(list.entries(), QStringList({wav, at("Audio_20240309_140507.mp3")}));
-    EXPECT_TRUE(WaitUntil([&] { return list.UpdatePendingConversions(); }));
+    EXPECT_TRUE(WaitFor([&] { return list.UpdatePendingConversions(); }, 10000));
     EXPECT_FALSE(QFileInfo::exists(wav));
     const ProbeResult probe = ProbeFile(at("Audio_20240309_140507.mp3"));
     EXPECT_EQ(probe.tags.value("title"), "Audio_20240309_140507");
@@ -77,12 +77,12 @@ TEST_F(PendingConversionsTest, WavStaysWhileEncoding)
     ASSERT_TRUE(WriteToneWav(wav));
     ASSERT_TRUE(start(list, wav));
     qunsetenv("SLOW_LAME_GATE");
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(at("take.mp3")); }));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(at("take.mp3")); }, 10000));
     for (int pass = 0; pass < 3; ++pass)
         EXPECT_FALSE(list.UpdatePendingConversions());
     EXPECT_TRUE(QFileInfo::exists(wav));
     ASSERT_TRUE(WriteAll(at("gate"), ""));
-    EXPECT_TRUE(WaitUntil([&] { return list.UpdatePendingConversions(); }));
+    EXPECT_TRUE(WaitFor([&] { return list.UpdatePendingConversions(); }, 10000));
     EXPECT_FALSE(QFileInfo::exists(wav));
     EXPECT_TRUE(ProbeFile(at("take.mp3")).ok);
 }
@@ -101,7 +101,7 @@ TEST_F(PendingConversionsTest, FailedEncoderKeepsWav)
         ASSERT_TRUE(WriteToneWav(wav));
         ASSERT_TRUE(start(list, wav));
         // Let the encoder end and its end be noticed.
-        WaitUntil([] { return false; }, 500);
+        WaitFor([] { return false; }, 500);
         EXPECT_FALSE(list.UpdatePendingConversions());
         EXPECT_TRUE(QFileInfo::exists(wav));
         EXPECT_EQ(list.count(), 1);
@@ -128,10 +128,10 @@ TEST_F(PendingConversionsTest, EncoderOutlivesTheList)
     ASSERT_TRUE(WriteToneWav(wav));
     ASSERT_TRUE(start(*list, wav));
     qunsetenv("SLOW_LAME_GATE");
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(at("take.mp3")); }));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(at("take.mp3")); }, 10000));
     list.reset();
     ASSERT_TRUE(WriteAll(at("gate"), ""));
-    EXPECT_TRUE(WaitUntil([&] { return ProbeFile(at("take.mp3")).ok; }));
+    EXPECT_TRUE(WaitFor([&] { return ProbeFile(at("take.mp3")).ok; }, 10000));
     EXPECT_TRUE(QFileInfo::exists(wav));
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "QtPrinters.h"
+#include "TestFolders.h"
 
 class QTimer;
 class QWidget;
@@ -43,6 +44,3 @@ private:
     QList<Seen> m_seen;
     QWidget *m_last = nullptr;
 };
-
-/// Runs the event loop until pred is true or timeoutMs passed; returns pred's last value.
-bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 5000);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "QtPrinters.h"
 
 /// A throw-away installation for one test: a program folder that mirrors the built one
@@ -54,3 +56,6 @@ private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
 };
+
+/// Runs the event loop until pred is true or timeoutMs passed; returns pred's last value.
+bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 5000);
