@@ -61,17 +61,25 @@ bool copyNew(const QString &source, const QString &copy)
         return false;
     bool ok = true;
     bool inKernel = true;
+    qint64 copied = 0;
     for (;;) {
-        // The kernel copies without a trip through this process where it can.
+        // The kernel copies without a trip through this process where it can; where it
+        // cannot from the start, the bytes go through here.
         if (inKernel) {
             const ssize_t done = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr,
                                                    size_t(kCopyBlock), 0);
-            if (done > 0)
+            if (done > 0) {
+                copied += done;
                 continue;
+            }
             if (done == 0)
                 break;
             if (errno == EINTR)
                 continue;
+            if (copied > 0) {
+                ok = false;
+                break;
+            }
             inKernel = false;
         }
         const QByteArray block = in.read(kCopyBlock);
