@@ -2,29 +2,99 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/ui/TFrmConvert.h"
 
+#include "converter/BatchConversion.h"
+#include "converter/FileConverter.h"
 #include "converter/TypeLists.h"
+#include "converter/ui/FileListView.h"
+#include "converter/ui/TFrmFilePool.h"
+#include "converter/ui/TFrmProgress.h"
 #include "files/FileTools.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kHistory = 20;
 const QStringList kBitrates = {"32", "40", "48", "56", "64", "80", "96", "112",
                                "128", "160", "192", "224", "256", "320"};
+// The types the add dialog offers, all at once and then one by one.
+const QStringList kOpenTypes = {"AIF", "AU", "DSF", "FSM", "IFF", "INS", "MP3", "OGG",
+                                "PAT", "RAW", "SAM", "SBK", "SDS", "SDX", "SF", "SMP",
+                                "SND", "SOU", "W00", "UWF", "VOC", "WAV", "XI"};
+
+QString addDialogFilter()
+{
+    QStringList all;
+    for (const QString &type : kOpenTypes)
+        all << QStringLiteral("*.") + type;
+    QString filter = QStringLiteral("Audio files|") + all.join(QLatin1Char(';')) + QLatin1Char('|');
+    for (const QString &type : kOpenTypes)
+        filter += type + QStringLiteral("|*.") + type + QLatin1Char('|');
+    return filter;
 }
+
+enum Column { kCaption = 0, kPath = 1, kTarget = 2 };
+
+// The list's rows as a batch run sees and removes them.
+class ListRows : public BatchRows
+{
+public:
+    explicit ListRows(QTreeWidget *list) : m_list(list) {}
+    int count() const override { return m_list->topLevelItemCount(); }
+    QString source(int row) const override { return m_list->topLevelItem(row)->text(kPath); }
+    QString resultName(int row) const override { return m_list->topLevelItem(row)->text(kTarget); }
+    void remove(int row) override { delete m_list->takeTopLevelItem(row); }
+
+private:
+    QTreeWidget *m_list;
+};
+
+// Keeps the list and its controls still while a batch runs through them; the status window,
+// a window of its own, stays usable.
+class ControlsFrozen
+{
+public:
+    explicit ControlsFrozen(QWidget *window)
+    {
+        for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && child->isEnabled()) {
+                child->setEnabled(false);
+                m_frozen << child;
+            }
+        }
+    }
+    ~ControlsFrozen()
+    {
+        for (QWidget *child : m_frozen) {
+            if (child)
+                child->setEnabled(true);
+        }
+    }
+
+private:
+    QList<QPointer<QWidget>> m_frozen;
+};
+} // namespace
 
 TFrmConvert::TFrmConvert(TFrmMain *main)
     : QDialog(main)
@@ -35,10 +105,12 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
     setModal(true);
     resize(700, 500);
     setMinimumSize(700, 500);
+    setAcceptDrops(true);
 
     auto button = [this](QPushButton *&b, const char *name, const QString &caption) {
         b = Named<QPushButton>(this, name);
         b->setText(caption);
+        b->setAutoDefault(false);
     };
     auto label = [this](QLabel *&l, const char *name, const QString &caption) {
         l = Named<QLabel>(this, name);
@@ -49,14 +121,25 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
         c->setText(caption);
     };
 
+    // Created first, so it lies under every other control.
+    PnlBackground = Named<QFrame>(this, "PnlBackground");
+    PnlBackground->setFrameShape(QFrame::StyledPanel);
+
+    buildImgList();
     label(LblFiles, "LblFiles", QStringLiteral("Files"));
-    LisFiles = Named<QTreeWidget>(this, "LisFiles");
+    LisFiles = Named<FileListView>(this, "LisFiles");
     LisFiles->setColumnCount(3);
     LisFiles->setHeaderLabels({QStringLiteral("Original name"), QStringLiteral("FilePath"),
                                QStringLiteral("Result name")});
-    LisFiles->setColumnHidden(1, true);
+    for (int column = 0; column < 3; ++column)
+        LisFiles->headerItem()->setIcon(column, ImgList.value(1));
+    LisFiles->setColumnHidden(kPath, true);
+    LisFiles->header()->setSectionResizeMode(QHeaderView::Stretch);
+    LisFiles->header()->setSectionsClickable(true);
     LisFiles->setRootIsDecorated(false);
     LisFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LisFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LisFiles->setIconSize(ImgList.value(0).availableSizes().value(0));
     button(BtnAdd, "BtnAdd", QStringLiteral("Add"));
     button(BtnRemove, "BtnRemove", QStringLiteral("Remove"));
     button(BtnRemoveAll, "BtnRemoveAll", QStringLiteral("Clear"));
@@ -66,12 +149,7 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
     check(ChbConverter, "ChbConverter", QStringLiteral("Show converter"));
     label(LblTargetFormat, "LblTargetFormat", QStringLiteral("Target format"));
     CbbTargetFormat = Named<QComboBox>(this, "CbbTargetFormat");
-    QStringList types;
-    SplitTypeList(types, ConverterTypeList);
-    CbbTargetFormat->addItem(QStringLiteral("<MP3-WAV>"));
-    CbbTargetFormat->addItem(QStringLiteral("<OGG-WAV>"));
-    for (qsizetype i = 1; i < types.size(); ++i)
-        CbbTargetFormat->addItem(types.at(i).mid(2));
+    CbbTargetFormat->addItems(TargetFormatItems());
     CbbTargetFormat->setCurrentIndex(0);
     check(ChbFilePool, "ChbFilePool", QStringLiteral("Use filename pool"));
     button(BtnFilenamePool, "BtnFilenamePool", QStringLiteral("Show filename pool"));
@@ -91,6 +169,7 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
     label(LblBitrate, "LblBitrate", QStringLiteral("Bitrate"));
     CbbBitrate = Named<QComboBox>(this, "CbbBitrate");
     CbbBitrate->setEditable(true);
+    CbbBitrate->setInsertPolicy(QComboBox::NoInsert);
     CbbBitrate->addItems(kBitrates);
     CbbBitrate->lineEdit()->setMaxLength(4);
     CbbBitrate->setEditText(QStringLiteral("192"));
@@ -105,80 +184,489 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
     button(BtnConvert, "BtnConvert", QStringLiteral("Convert files"));
     button(BtnExit, "BtnExit", QStringLiteral("Exit"));
 
-    auto *listButtons = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(BtnAdd), static_cast<QWidget *>(BtnRemove),
-                       static_cast<QWidget *>(BtnRemoveAll)})
-        listButtons->addWidget(w);
-    listButtons->addStretch();
-    listButtons->addWidget(BtnUp);
-    listButtons->addWidget(BtnDown);
+    m_converter = new FileConverter(m_main->folders().binFolder(), m_main->tempFolder(), this);
+    m_converter->setOverwriteQuestion([this](const QString &target) {
+        switch (askOverwrite(target)) {
+        case DialogAnswer::Yes: return OverwriteAnswer::Yes;
+        case DialogAnswer::YesToAll: return OverwriteAnswer::YesToAll;
+        case DialogAnswer::No: return OverwriteAnswer::No;
+        default: return OverwriteAnswer::Cancel;
+        }
+    });
 
-    auto *options = new QGridLayout;
-    options->addWidget(LblTargetFormat, 0, 0);
-    options->addWidget(CbbTargetFormat, 0, 1);
-    options->addWidget(ChbDeleteSource, 0, 2);
-    options->addWidget(ChbConverter, 0, 3);
-    options->addWidget(ChbFilePool, 1, 2);
-    options->addWidget(BtnFilenamePool, 1, 3);
-    options->addWidget(LblFileName, 2, 0);
-    options->addWidget(EdtFileName, 2, 1);
-    options->addWidget(LblDigits, 2, 2);
-    options->addWidget(EdtDigits, 2, 3);
-    options->addWidget(LblReplace, 3, 0, 1, 4);
-    options->addWidget(LblTargetDir, 4, 0);
-    options->addWidget(CbbTargetDir, 4, 1, 1, 2);
-    options->addWidget(BtnTarget, 4, 3);
-    options->addWidget(LblID3Tags, 5, 0, 1, 4);
-
-    auto *tags = new QGridLayout;
-    tags->addWidget(LblBitrate, 0, 0);
-    tags->addWidget(LblArtist, 0, 1);
-    tags->addWidget(LblAlbum, 0, 2);
-    tags->addWidget(LblYear, 0, 3);
-    tags->addWidget(CbbBitrate, 1, 0);
-    tags->addWidget(EdtArtist, 1, 1);
-    tags->addWidget(EdtAlbum, 1, 2);
-    tags->addWidget(EdtYear, 1, 3);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(ChkAutoClose);
-    bottom->addStretch();
-    bottom->addWidget(BtnOK);
-    bottom->addWidget(BtnConvert);
-    bottom->addWidget(BtnExit);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(LblFiles);
-    layout->addWidget(LisFiles, 1);
-    layout->addLayout(listButtons);
-    layout->addLayout(options);
-    layout->addLayout(tags);
-    layout->addLayout(bottom);
+    OpdFiles = Named<QFileDialog>(this, "OpdFiles");
+    OpdFiles->setFileMode(QFileDialog::ExistingFiles);
+    OpdFiles->setAcceptMode(QFileDialog::AcceptOpen);
+    OpdFiles->setNameFilters(FilterTextToNameFilters(addDialogFilter()));
 
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnExit, &QPushButton::clicked, this, &TFrmConvert::BtnExitClick);
+    connect(BtnAdd, &QPushButton::clicked, this, &TFrmConvert::BtnAddClick);
+    connect(BtnRemove, &QPushButton::clicked, this, &TFrmConvert::BtnRemoveClick);
+    connect(BtnRemoveAll, &QPushButton::clicked, this, &TFrmConvert::BtnRemoveAllClick);
+    connect(BtnUp, &QPushButton::clicked, this, &TFrmConvert::BtnUpClick);
+    connect(BtnDown, &QPushButton::clicked, this, &TFrmConvert::BtnDownClick);
+    connect(BtnTarget, &QPushButton::clicked, this, &TFrmConvert::BtnTargetClick);
+    connect(BtnFilenamePool, &QPushButton::clicked, this, &TFrmConvert::BtnFilenamePoolClick);
+    connect(BtnConvert, &QPushButton::clicked, this, &TFrmConvert::BtnConvertClick);
+    connect(CbbTargetFormat, &QComboBox::currentIndexChanged, this, &TFrmConvert::CbbTargetFormatClick);
+    connect(CbbTargetFormat, &QComboBox::activated, this, &TFrmConvert::CbbTargetFormatClick);
+    connect(ChbConverter, &QCheckBox::clicked, this, &TFrmConvert::CbbTargetFormatClick);
+    connect(ChbFilePool, &QCheckBox::clicked, this, &TFrmConvert::CbbTargetFormatClick);
+    connect(EdtFileName, &QLineEdit::textChanged, this, &TFrmConvert::CbbTargetFormatClick);
+    connect(EdtDigits, &QLineEdit::textChanged, this, &TFrmConvert::CbbTargetFormatClick);
+    connect(CbbTargetDir, &QComboBox::editTextChanged, this, &TFrmConvert::CbbTargetDirChange);
+    connect(LisFiles, &FileListView::mouseDown, this, &TFrmConvert::LisFilesMouseDown);
+    connect(LisFiles, &FileListView::doubleClick, this, &TFrmConvert::LisFilesDblClick);
+    connect(LisFiles, &FileListView::rowDropped, this, &TFrmConvert::LisFilesDragDrop);
+    connect(LisFiles, &FileListView::filesDropped, this, &TFrmConvert::dropUrls);
+    connect(LisFiles->header(), &QHeaderView::sectionClicked, this, &TFrmConvert::LisFilesColumnClick);
+    connect(LisFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFrmConvert::LisFilesSelectItem);
+}
+
+void TFrmConvert::buildImgList()
+{
+    // Two small pictures drawn for the screen's scale: a note for files, and a list with a
+    // sorting arrow for the column headers.
+    const int size = m_main->ScaleForScreen(16);
+    const qreal unit = size / 16.0;
+    QPixmap note(size, size);
+    note.fill(Qt::transparent);
+    {
+        QPainter p(&note);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(unit, unit);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 70, 140));
+        p.drawEllipse(QRectF(2, 10, 6, 5));
+        p.drawEllipse(QRectF(9, 8, 6, 5));
+        p.drawRect(QRectF(6.5, 2, 1.5, 10.5));
+        p.drawRect(QRectF(13.5, 1, 1.5, 9.5));
+        p.drawPolygon(QPolygonF({QPointF(6.5, 2), QPointF(15, 0.5), QPointF(15, 3), QPointF(6.5, 4.5)}));
+    }
+    QPixmap header(size, size);
+    header.fill(Qt::transparent);
+    {
+        QPainter p(&header);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(unit, unit);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 90, 90));
+        for (int line = 0; line < 4; ++line)
+            p.drawRect(QRectF(1, 2 + line * 3.5, 8, 1.6));
+        p.setBrush(QColor(40, 70, 140));
+        QPainterPath arrow;
+        arrow.addPolygon(QPolygonF({QPointF(11, 9), QPointF(15, 9), QPointF(13, 14)}));
+        p.drawPath(arrow);
+        p.drawRect(QRectF(12.3, 2, 1.4, 7.5));
+    }
+    ImgList = {QIcon(note), QIcon(header)};
+}
+
+void TFrmConvert::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFrmConvert::applyTexts()
+{
+    const KeptTexts kept = m_main->ApplySection(this, QStringLiteral("FrmConv"));
+    m_aMIvalidDir = kept.value(QStringLiteral("FrmConv.m_aMIvalidDir"));
+    m_aMFileExists = kept.value(QStringLiteral("FrmConv.m_aMFileExists"));
+    m_aMNoFiles = kept.value(QStringLiteral("FrmConv.m_aMNoFiles"));
+    m_aMFailedToConvert = kept.value(QStringLiteral("FrmConv.m_aMFailedToConvert"));
+}
+
+void TFrmConvert::FormShow()
+{
+    applyTexts();
+    for (QComboBox *box : {CbbBitrate, CbbTargetDir}) {
+        box->lineEdit()->deselect();
+        box->lineEdit()->setCursorPosition(0);
+    }
+    FormResize();
+}
+
+void TFrmConvert::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TFrmConvert::FormResize()
+{
+    auto s = [this](int n) { return m_main->ScaleForScreen(n); };
+    const int w = width();
+    const int h = height();
+    const int middle = w / 2;
+    const int buttonHeight = qMax(s(25), BtnExit->sizeHint().height());
+    const int labelHeight = LblFiles->sizeHint().height();
+    const int editHeight = EdtFileName->sizeHint().height();
+    const int comboHeight = CbbTargetDir->sizeHint().height();
+    auto labelAt = [&](QLabel *l, int x, int bottom, int right = -1) {
+        const int width = right < 0 ? l->sizeHint().width() : right - x;
+        l->setGeometry(x, bottom - labelHeight, width, labelHeight);
+    };
+    auto placeBottom = [](QWidget *c, int x, int bottom, int width, int height) {
+        c->setGeometry(x, bottom - height, width, height);
+    };
+
+    // Bottom row.
+    const int buttonTop = h - s(3) - buttonHeight;
+    BtnExit->setGeometry(w - s(3) - s(75), buttonTop, s(75), buttonHeight);
+    BtnConvert->setGeometry(middle + s(3), buttonTop, s(100), buttonHeight);
+    BtnOK->setGeometry(middle - s(3) - s(100), buttonTop, s(100), buttonHeight);
+    ChkAutoClose->setGeometry(s(8), buttonTop, qMin(ChkAutoClose->sizeHint().width(), BtnOK->x() - s(16)),
+                              ChkAutoClose->sizeHint().height());
+    PnlBackground->setGeometry(0, 0, w, buttonTop - s(3));
+
+    // Tags: each label beside its field, both lined up above the bottom row.
+    const int fieldBottom = buttonTop - s(7);
+    const int tagLabelBottom = buttonTop - s(10);
+    placeBottom(CbbBitrate, s(56), fieldBottom, s(64), comboHeight);
+    placeBottom(EdtArtist, s(176), fieldBottom, s(150), editHeight);
+    placeBottom(EdtAlbum, s(386), fieldBottom, s(150), editHeight);
+    placeBottom(EdtYear, s(590), fieldBottom, s(56), editHeight);
+    labelAt(LblBitrate, s(8), tagLabelBottom);
+    labelAt(LblArtist, s(130), tagLabelBottom);
+    labelAt(LblAlbum, s(340), tagLabelBottom);
+    labelAt(LblYear, s(546), tagLabelBottom);
+    labelAt(LblID3Tags, s(8), CbbBitrate->y() - s(2), w - s(1));
+
+    // Target folder.
+    const int id3Top = LblID3Tags->y();
+    labelAt(LblTargetDir, s(8), id3Top - s(15));
+    placeBottom(BtnTarget, w - s(6) - s(75), id3Top - s(7), s(75), buttonHeight);
+    const int dirLeft = s(100);
+    placeBottom(CbbTargetDir, dirLeft, id3Top - s(7), qMax(0, BtnTarget->x() - s(6) - dirLeft), comboHeight);
+
+    // Pattern.
+    labelAt(LblReplace, s(8), CbbTargetDir->y() - s(6));
+    const int replaceTop = LblReplace->y();
+    labelAt(LblFileName, s(8), replaceTop - s(9));
+    labelAt(LblDigits, s(330), replaceTop - s(9));
+    placeBottom(EdtFileName, s(70), replaceTop - s(6), s(250), editHeight);
+    placeBottom(EdtDigits, s(380), replaceTop - s(6), s(30), editHeight);
+
+    // The list and the options beside it.
+    const int listBottom = EdtFileName->y() - s(3);
+    const int left = s(196);
+    labelAt(LblFiles, left, s(8) + labelHeight, w - s(1));
+    const int rowTop = s(26);
+    BtnAdd->setGeometry(left, rowTop, s(75), buttonHeight);
+    BtnRemove->setGeometry(left + s(79), rowTop, s(75), buttonHeight);
+    BtnRemoveAll->setGeometry(left + s(158), rowTop, s(75), buttonHeight);
+    BtnDown->setGeometry(w - s(3) - s(60), rowTop, s(60), buttonHeight);
+    BtnUp->setGeometry(BtnDown->x() - s(3) - s(60), rowTop, s(60), buttonHeight);
+    const int listTop = rowTop + buttonHeight + s(6);
+    LisFiles->setGeometry(left, listTop, qMax(0, w - s(6) - left), qMax(0, listBottom - listTop));
+
+    labelAt(LblTargetFormat, s(8), s(8) + labelHeight);
+    CbbTargetFormat->setGeometry(s(8), rowTop, s(180), comboHeight);
+    int y = rowTop + comboHeight + s(10);
+    for (QCheckBox *box : {ChbDeleteSource, ChbConverter, ChbFilePool}) {
+        box->setGeometry(s(8), y, s(180), box->sizeHint().height());
+        y += box->sizeHint().height() + s(6);
+    }
+    placeBottom(BtnFilenamePool, s(8), listBottom, s(180), buttonHeight);
+}
+
+void TFrmConvert::AddSourceFile(const QString &path)
+{
+    auto *row = new QTreeWidgetItem(LisFiles);
+    const QString caption = FileNameOf(path);
+    row->setText(kCaption, caption);
+    row->setText(kPath, path);
+    row->setText(kTarget, PathWithoutExtension(caption)
+                              + TargetExtension(CbbTargetFormat->currentText(), caption));
+}
+
+void TFrmConvert::SwapListItems(int a, int b)
+{
+    QTreeWidgetItem *first = LisFiles->topLevelItem(a);
+    QTreeWidgetItem *second = LisFiles->topLevelItem(b);
+    if (!first || !second || first == second)
+        return;
+    for (int column = 0; column < 3; ++column) {
+        const QString text = first->text(column);
+        first->setText(column, second->text(column));
+        second->setText(column, text);
+    }
+    const QIcon icon = first->icon(kCaption);
+    first->setIcon(kCaption, second->icon(kCaption));
+    second->setIcon(kCaption, icon);
+}
+
+TargetNamingInput TFrmConvert::CurrentNaming() const
+{
+    TargetNamingInput naming;
+    naming.formatItem = CbbTargetFormat->currentText();
+    naming.pattern = EdtFileName->text();
+    naming.digits = DigitsFromText(EdtDigits->text());
+    naming.usePool = ChbFilePool->isChecked();
+    return naming;
+}
+
+QStringList TFrmConvert::SourcePaths() const
+{
+    QStringList paths;
+    for (int row = 0; row < LisFiles->topLevelItemCount(); ++row)
+        paths << LisFiles->topLevelItem(row)->text(kPath);
+    return paths;
+}
+
+QStringList TFrmConvert::TargetNames() const
+{
+    QStringList names;
+    for (int row = 0; row < LisFiles->topLevelItemCount(); ++row)
+        names << LisFiles->topLevelItem(row)->text(kTarget);
+    return names;
+}
+
+void TFrmConvert::CbbTargetFormatClick()
+{
+    const QStringList names = ::TargetNames(SourcePaths(), CurrentNaming(), m_main->FrmFilePool());
+    for (int row = 0; row < names.size(); ++row)
+        LisFiles->topLevelItem(row)->setText(kTarget, names.at(row));
+}
+
+void TFrmConvert::BtnAddClick()
+{
+    if (OpdFiles->exec() != QDialog::Accepted)
+        return;
+    for (const QString &path : OpdFiles->selectedFiles())
+        AddSourceFile(path);
+    CbbTargetFormatClick();
+}
+
+void TFrmConvert::DropFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QString extension = ExtensionOf(path).toUpper();
+        if (!extension.isEmpty() && ConverterTypeList.contains(extension))
+            AddSourceFile(path);
+        CbbTargetFormatClick();
+    }
+}
+
+void TFrmConvert::dropUrls(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    DropFiles(paths);
+}
+
+void TFrmConvert::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFrmConvert::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropUrls(event->mimeData()->urls());
+}
+
+void TFrmConvert::BtnRemoveClick()
+{
+    int row = 0;
+    while (row < LisFiles->topLevelItemCount()) {
+        if (LisFiles->topLevelItem(row)->isSelected())
+            delete LisFiles->takeTopLevelItem(row);
+        else
+            ++row;
+    }
+    CbbTargetFormatClick();
+}
+
+void TFrmConvert::BtnRemoveAllClick()
+{
+    LisFiles->clear();
+}
+
+void TFrmConvert::BtnUpClick()
+{
+    for (int row = 1; row < LisFiles->topLevelItemCount(); ++row) {
+        if (!LisFiles->topLevelItem(row)->isSelected())
+            continue;
+        SwapListItems(row, row - 1);
+        LisFiles->topLevelItem(row)->setSelected(false);
+        LisFiles->topLevelItem(row - 1)->setSelected(true);
+        LisFiles->scrollToItem(LisFiles->topLevelItem(row - 1));
+    }
+    CbbTargetFormatClick();
+}
+
+void TFrmConvert::BtnDownClick()
+{
+    for (int row = LisFiles->topLevelItemCount() - 2; row >= 0; --row) {
+        if (!LisFiles->topLevelItem(row)->isSelected())
+            continue;
+        SwapListItems(row, row + 1);
+        LisFiles->topLevelItem(row)->setSelected(false);
+        LisFiles->topLevelItem(row + 1)->setSelected(true);
+        LisFiles->scrollToItem(LisFiles->topLevelItem(row + 1));
+    }
+    CbbTargetFormatClick();
+}
+
+int TFrmConvert::firstSelectedRow() const
+{
+    for (int row = 0; row < LisFiles->topLevelItemCount(); ++row) {
+        if (LisFiles->topLevelItem(row)->isSelected())
+            return row;
+    }
+    return -1;
+}
+
+void TFrmConvert::LisFilesMouseDown(Qt::MouseButton button, const QPoint &position)
+{
+    Q_UNUSED(position);
+    DragIndex = -1;
+    if (JustDoubleClicked) {
+        JustDoubleClicked = false;
+        return;
+    }
+    const int selected = firstSelectedRow();
+    if (button == Qt::LeftButton && selected >= 0) {
+        DragIndex = selected;
+        LisFiles->BeginDrag(10);
+    }
+}
+
+void TFrmConvert::LisFilesDragDrop(const QPoint &position)
+{
+    QTreeWidgetItem *target = LisFiles->itemAt(position);
+    // A drag that did not start from a row of this list has nothing to exchange.
+    if (!target || DragIndex < 0 || DragIndex >= LisFiles->topLevelItemCount())
+        return;
+    SwapListItems(DragIndex, LisFiles->indexOfTopLevelItem(target));
+    LisFiles->clearSelection();
+    target->setSelected(true);
+    CbbTargetFormatClick();
+}
+
+void TFrmConvert::LisFilesColumnClick(int column)
+{
+    if (column != kCaption)
+        return;
+    QList<QTreeWidgetItem *> rows;
+    QList<QTreeWidgetItem *> selected = LisFiles->selectedItems();
+    while (LisFiles->topLevelItemCount() > 0)
+        rows << LisFiles->takeTopLevelItem(0);
+    const bool ascending = SortAscendingNext;
+    // Byte order of the names: capitals before small letters, no locale.
+    std::stable_sort(rows.begin(), rows.end(), [ascending](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        const QByteArray x = a->text(kCaption).toUtf8();
+        const QByteArray y = b->text(kCaption).toUtf8();
+        return ascending ? x < y : y < x;
+    });
+    LisFiles->addTopLevelItems(rows);
+    for (QTreeWidgetItem *row : selected)
+        row->setSelected(true);
+    SortAscendingNext = !SortAscendingNext;
+    CbbTargetFormatClick();
+}
+
+QString TFrmConvert::RowDetails(int row) const
+{
+    const QTreeWidgetItem *item = LisFiles->topLevelItem(row);
+    if (!item)
+        return QString();
+    const QString path = item->text(kPath);
+    QString folder = FolderOf(path);
+    if (folder.size() > 1)
+        folder.chop(1);
+    // A file that cannot be opened has size -1, which shows as 0 KB.
+    const qint64 size = FileSizeOf(path);
+    return QStringList({item->text(kCaption), folder, ExtensionOf(item->text(kCaption)),
+                        FileDateText(path), QString::number(size / 1024) + QStringLiteral(" KB")})
+        .join(QLatin1Char('\n'));
+}
+
+void TFrmConvert::LisFilesSelectItem(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    // The hint describes the row whose selection changed last: a newly selected one if any.
+    const QModelIndexList rows = selected.isEmpty() ? deselected.indexes() : selected.indexes();
+    if (rows.isEmpty())
+        return;
+    LisFiles->setToolTip(RowDetails(rows.last().row()));
+}
+
+void TFrmConvert::LisFilesDblClick()
+{
+    const int row = firstSelectedRow();
+    if (row >= 0)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(LisFiles->topLevelItem(row)->text(kPath)));
+    JustDoubleClicked = true;
+}
+
+void TFrmConvert::BtnTargetClick()
+{
+    const QString current = CbbTargetDir->currentText();
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QString(), FolderExists(current) ? current : QString(), QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithTrailingSlash(chosen);
+    CbbTargetDir->setEditText(path);
+    AddTargetFolder(path, true);
+}
+
+void TFrmConvert::CbbTargetDirChange(const QString &text)
+{
+    AddTargetFolder(text, true);
 }
 
 void TFrmConvert::AddTargetFolder(const QString &path, bool top)
 {
-    const int found = CbbTargetDir->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // Changing the items must not change what the user is typing, nor come back here.
+    if (m_updatingHistory)
+        return;
+    m_updatingHistory = true;
+    QLineEdit *edit = CbbTargetDir->lineEdit();
     const QString text = CbbTargetDir->currentText();
+    const int cursor = edit->cursorPosition();
+    const int found = CbbTargetDir->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0)
         CbbTargetDir->removeItem(found);
-    if (!FolderExists(path)) {
-        CbbTargetDir->setEditText(text);
-        return;
+    const bool exists = FolderExists(path);
+    if (exists) {
+        if (CbbTargetDir->count() >= kHistory)
+            CbbTargetDir->removeItem(kHistory - 1);
+        if (top)
+            CbbTargetDir->insertItem(0, path);
+        else
+            CbbTargetDir->addItem(path);
     }
-    if (CbbTargetDir->count() >= kHistory)
-        CbbTargetDir->removeItem(kHistory - 1);
-    if (top)
-        CbbTargetDir->insertItem(0, path);
-    else
-        CbbTargetDir->addItem(path);
-    if (found >= 0)
+    if (exists && found >= 0) {
         CbbTargetDir->setCurrentIndex(0);
-    else
+        if (CbbTargetDir->currentText() == text)
+            edit->setCursorPosition(cursor);
+    } else {
+        CbbTargetDir->setCurrentIndex(-1);
         CbbTargetDir->setEditText(text);
+        edit->setCursorPosition(cursor);
+    }
+    m_updatingHistory = false;
+}
+
+void TFrmConvert::BtnFilenamePoolClick()
+{
+    if (m_main->FrmFilePool()->exec() != QDialog::Rejected)
+        CbbTargetFormatClick();
 }
 
 void TFrmConvert::BtnExitClick()
@@ -189,8 +677,92 @@ void TFrmConvert::BtnExitClick()
         m_main->MenExitClick();
 }
 
+int TFrmConvert::askOverwrite(const QString &target)
+{
+    QString question = m_aMFileExists;
+    question.replace(QLatin1String("%s"), target);
+    return m_main->ShowMessageDialog(question, DialogKind::Confirmation,
+                                     DialogButton::Yes | DialogButton::No | DialogButton::YesToAll
+                                         | DialogButton::Cancel);
+}
+
+bool TFrmConvert::ConvertFile(const QString &source, const QString &target, bool restart,
+                              const QString &artist, const QString &year, const QString &album,
+                              const QString &title, int bitrate, bool show)
+{
+    applyTexts();
+    TFrmProgress *progress = m_main->FrmProgress();
+    progress->Follow(m_converter, isVisible() ? static_cast<QWidget *>(this) : m_main);
+    return m_converter
+        ->ConvertFile(source, target, restart, artist, year, album, title, bitrate, show)
+        .ok();
+}
+
+void TFrmConvert::BtnConvertClick()
+{
+    if (m_running)
+        return;
+    applyTexts();
+    BatchSettings settings;
+    settings.targetFolder = CbbTargetDir->currentText();
+    settings.patternSet = !EdtFileName->text().isEmpty();
+    settings.usePool = ChbFilePool->isChecked();
+    settings.artist = EdtArtist->text();
+    settings.year = EdtYear->text();
+    settings.album = EdtAlbum->text();
+    settings.bitrate = BitrateFromText(CbbBitrate->currentText());
+    settings.show = ChbConverter->isChecked();
+    settings.deleteSources = ChbDeleteSource->isChecked();
+
+    TFrmProgress *progress = m_main->FrmProgress();
+    progress->Follow(m_converter, this);
+    BatchConversion batch(*m_converter);
+    connect(&batch, &BatchConversion::runStarted, progress, [progress](int count) {
+        progress->PrbStatus->setMaximum(count);
+        progress->PrbStatus->setValue(0);
+    });
+    connect(&batch, &BatchConversion::fileStarted, this,
+            [this, progress](const QString &source, const QString &target, int position) {
+                progress->LblFile->setText(source);
+                progress->LblDest->setText(QStringLiteral("=> ") + target);
+                progress->PrbStatus->setValue(position);
+                progress->ShowOver(this);
+            });
+
+    ListRows rows(LisFiles);
+    BatchOutcome outcome;
+    {
+        m_running = true;
+        ControlsFrozen frozen(this);
+        outcome = batch.Run(rows, settings, m_main->FrmFilePool());
+        m_running = false;
+    }
+    switch (outcome.start) {
+    case BatchOutcome::Start::NoFiles:
+        m_main->ShowMessageDialog(m_aMNoFiles, DialogKind::Error, DialogButton::OK);
+        BtnAddClick();
+        return;
+    case BatchOutcome::Start::InvalidTargetFolder:
+        m_main->ShowMessageDialog(m_aMIvalidDir, DialogKind::Error, DialogButton::OK);
+        return;
+    case BatchOutcome::Start::Ran:
+        break;
+    }
+    progress->close();
+    if (outcome.failures > 0) {
+        QString message = m_aMFailedToConvert;
+        message.replace(QLatin1String("%d"), QString::number(outcome.failures));
+        m_main->ShowMessageDialog(message, DialogKind::Error, DialogButton::OK);
+    }
+    if (LisFiles->topLevelItemCount() == 0 && ChkAutoClose->isChecked())
+        accept();
+}
+
 void TFrmConvert::done(int result)
 {
+    // The window stays while a batch runs through its list; Stop ends the batch.
+    if (m_running)
+        return;
     QDialog::done(result);
     // Started to convert only, the program ends with its converter.
     if (m_main->openConverterFlag())

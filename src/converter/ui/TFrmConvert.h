@@ -2,17 +2,27 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
-#include <QDialog>
+#include "converter/TargetNaming.h"
 
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <QUrl>
+
+class FileConverter;
+class FileListView;
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
+class QFrame;
+class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 class TFrmMain;
 
-/// The batch converter window.
+/// The batch converter window: a list of source files, the naming of their results, the
+/// target folder with its history, and the run that converts them.
 class TFrmConvert : public QDialog
 {
     Q_OBJECT
@@ -20,11 +30,52 @@ class TFrmConvert : public QDialog
 public:
     explicit TFrmConvert(TFrmMain *main);
 
+    /// Appends a row for one file; its result name shows the source's own name until the
+    /// caller recomputes the names with CbbTargetFormatClick.
+    void AddSourceFile(const QString &path);
+    /// Exchanges the contents of rows a and b; the selection stays with the row positions.
+    void SwapListItems(int a, int b);
     /// Updates the target-folder history: path moves to the top (or the end) when it is an
     /// existing folder, and drops out when it is not; at most 20 folders are kept.
     void AddTargetFolder(const QString &path, bool top);
+    /// Files dropped from a file manager: those whose extension occurs in the converter's
+    /// type list are added, in order.
+    void DropFiles(const QStringList &paths);
 
-    QTreeWidget *LisFiles = nullptr;
+    /// Converts one file as a batch, an import or an export does, with this window's overwrite
+    /// question and status window: texts are applied first, so that the question is in the
+    /// current language even when the window was never shown. Returns true when the target
+    /// was written completely.
+    bool ConvertFile(const QString &source, const QString &target, bool restart,
+                     const QString &artist, const QString &year, const QString &album,
+                     const QString &title, int bitrate, bool show);
+    /// The converter every conversion of the program goes through; it holds OverwriteAll,
+    /// RunStartTime and the stop flag.
+    FileConverter &Converter() { return *m_converter; }
+
+    /// The naming inputs as the controls hold them now.
+    TargetNamingInput CurrentNaming() const;
+    /// Source paths of the rows, in list order.
+    QStringList SourcePaths() const;
+    /// Result names (column "Target name") of the rows, in list order.
+    QStringList TargetNames() const;
+    /// The five-line details of a row, as the list's hint shows them.
+    QString RowDetails(int row) const;
+
+    /// Pictures for the list: image 1 is drawn on every column header.
+    QList<QIcon> ImgList;
+    int DragIndex = -1;
+    bool JustDoubleClicked = false;
+    bool SortAscendingNext = false;
+
+    // Message texts, looked up each time the window is shown.
+    QString m_aMFileExists;
+    QString m_aMNoFiles;
+    QString m_aMFailedToConvert;
+    QString m_aMIvalidDir;
+
+    QFrame *PnlBackground = nullptr;
+    FileListView *LisFiles = nullptr;
     QLabel *LblFiles = nullptr;
     QPushButton *BtnAdd = nullptr;
     QPushButton *BtnRemove = nullptr;
@@ -58,13 +109,44 @@ public:
     QPushButton *BtnOK = nullptr;
     QPushButton *BtnConvert = nullptr;
     QPushButton *BtnExit = nullptr;
+    QFileDialog *OpdFiles = nullptr;
 
 public slots:
+    void FormShow();
+    void FormResize();
+    void BtnAddClick();
+    void BtnRemoveClick();
+    void BtnRemoveAllClick();
+    void BtnUpClick();
+    void BtnDownClick();
+    void BtnTargetClick();
     void BtnExitClick();
+    void BtnFilenamePoolClick();
+    void BtnConvertClick();
+    void CbbTargetFormatClick();
+    void CbbTargetDirChange(const QString &text);
+    void LisFilesDblClick();
+    void LisFilesMouseDown(Qt::MouseButton button, const QPoint &position);
+    void LisFilesDragDrop(const QPoint &position);
+    void LisFilesColumnClick(int column);
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void done(int result) override;
 
 private:
+    void applyTexts();
+    int askOverwrite(const QString &target);
+    void buildImgList();
+    void LisFilesSelectItem(const QItemSelection &selected, const QItemSelection &deselected);
+    void dropUrls(const QList<QUrl> &urls);
+    int firstSelectedRow() const;
+
     TFrmMain *m_main;
+    FileConverter *m_converter = nullptr;
+    bool m_updatingHistory = false;
+    bool m_running = false;
 };

@@ -5,10 +5,10 @@
 #include "shell/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QTextCursor>
+#include <QTextDocument>
 
 TFrmFilePool::TFrmFilePool(TFrmMain *main)
     : QDialog(main)
@@ -23,26 +23,76 @@ TFrmFilePool::TFrmFilePool(TFrmMain *main)
 
     MemPool = Named<QPlainTextEdit>(this, "MemPool");
     MemPool->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemPool->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     BtnOK = Named<QPushButton>(this, "BtnOK");
     BtnOK->setText(QStringLiteral("OK"));
     BtnOK->setDefault(true);
     BtnClear = Named<QPushButton>(this, "BtnClear");
     BtnClear->setText(QStringLiteral("Clear"));
 
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(BtnOK);
-    row->addWidget(BtnClear);
-    row->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(MemPool, 1);
-    layout->addLayout(row);
-
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnClear, &QPushButton::clicked, this, &TFrmFilePool::BtnClearClick);
+}
+
+QStringList TFrmFilePool::Lines() const
+{
+    QStringList lines = MemPool->toPlainText().split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+int TFrmFilePool::lineCount() const
+{
+    return int(Lines().size());
+}
+
+QString TFrmFilePool::line(int k) const
+{
+    return Lines().value(k);
+}
+
+void TFrmFilePool::removeFirstLine()
+{
+    QTextCursor cursor(MemPool->document());
+    cursor.movePosition(QTextCursor::Start);
+    if (!cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor))
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TFrmFilePool::BtnClearClick()
 {
     MemPool->clear();
+}
+
+void TFrmFilePool::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFrmFilePool::FormShow()
+{
+    m_main->ApplySection(this, QStringLiteral("FrmFPool"));
+    FormResize();
+}
+
+void TFrmFilePool::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TFrmFilePool::FormResize()
+{
+    auto s = [this](int n) { return m_main->ScaleForScreen(n); };
+    const int w = width();
+    const int h = height();
+    const int buttonWidth = s(75);
+    const int buttonHeight = qMax(s(25), BtnOK->sizeHint().height());
+    const int top = h - s(3) - buttonHeight;
+    BtnOK->setGeometry(w / 2 - s(3) - buttonWidth, top, buttonWidth, buttonHeight);
+    BtnClear->setGeometry(w / 2 + s(3), top, buttonWidth, buttonHeight);
+    MemPool->setGeometry(0, 0, w, top - s(3));
 }

@@ -2,19 +2,29 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "converter/NamePool.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
 class TFrmMain;
 
-/// The filename pool: names, one per line, taken from the top by "Record next" and the converter.
-class TFrmFilePool : public QDialog
+/// The filename pool: names, one per line, taken from the top by "Record next" and the
+/// converter. The memo is the only store of the pool; its consumers reach it through NamePool.
+class TFrmFilePool : public QDialog, public NamePool
 {
     Q_OBJECT
 
 public:
     explicit TFrmFilePool(TFrmMain *main);
+
+    // The pool for its consumers: the memo's lines as the memo counts them, so a line break
+    // at the very end starts no further line and an empty memo has none.
+    int lineCount() const override;
+    QString line(int k) const override;
+    void removeFirstLine() override;
+    QStringList Lines() const;
 
     QPlainTextEdit *MemPool = nullptr;
     QPushButton *BtnOK = nullptr;
@@ -23,6 +33,13 @@ public:
 public slots:
     void BtnClearClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void FormShow();
+    void FormResize();
+
     TFrmMain *m_main;
 };

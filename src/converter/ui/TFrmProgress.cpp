@@ -2,15 +2,26 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/ui/TFrmProgress.h"
 
+#include "converter/FileConverter.h"
+#include "files/ToolRunner.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
-#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kOutputHeight = 220;
+constexpr int kOutputLines = 2000;
+}
 
 TFrmProgress::TFrmProgress(TFrmMain *main)
     : QDialog(main)
@@ -20,6 +31,8 @@ TFrmProgress::TFrmProgress(TFrmMain *main)
     setWindowTitle(QStringLiteral("Status"));
     LblFile = Named<QLabel>(this, "LblFile");
     LblDest = Named<QLabel>(this, "LblDest");
+    for (QLabel *label : {LblFile, LblDest})
+        label->setTextFormat(Qt::PlainText);
     PrbStatus = Named<QProgressBar>(this, "PrbStatus");
     PrbStatus->setMinimum(0);
     PrbStatus->setTextVisible(false);
@@ -29,6 +42,12 @@ TFrmProgress::TFrmProgress(TFrmMain *main)
     LblTime = Named<QLabel>(this, "LblTime");
     LblTime->setText(QStringLiteral("00:00"));
     LblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MemOutput = Named<QPlainTextEdit>(this, "MemOutput");
+    MemOutput->setReadOnly(true);
+    MemOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemOutput->setMaximumBlockCount(kOutputLines);
+    MemOutput->setFixedHeight(kOutputHeight);
+    MemOutput->hide();
 
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -40,18 +59,101 @@ TFrmProgress::TFrmProgress(TFrmMain *main)
     layout->addWidget(LblDest);
     layout->addWidget(PrbStatus);
     layout->addLayout(row);
-    resize(520, 109);
+    layout->addWidget(MemOutput);
+    // A dialog border: the window takes the size of its contents, 520 wide without the output.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BtnStop, &QPushButton::clicked, this, &TFrmProgress::BtnStopClick);
 }
 
-void TFrmProgress::BtnStopClick()
+void TFrmProgress::Follow(FileConverter *converter, QWidget *owner)
 {
-    StopRequested = true;
+    m_owner = owner;
+    if (m_converter == converter)
+        return;
+    if (m_converter) {
+        disconnect(m_converter, nullptr, this, nullptr);
+        disconnect(&m_converter->runner(), nullptr, this, nullptr);
+    }
+    m_converter = converter;
+    ToolRunner *runner = &converter->runner();
+    connect(converter, &FileConverter::elapsedTimeChanged, this, [this](const QString &text) {
+        LblTime->setText(text);
+        LblTime->repaint();
+    });
+    connect(runner, &ToolRunner::started, this,
+            [this](const QString &, const QStringList &, bool show) { toolStarted(show); });
+    connect(runner, &ToolRunner::outputReceived, this, &TFrmProgress::appendOutput);
+    connect(runner, &ToolRunner::waiting, this, [this] {
+        if (!isVisible())
+            ShowOver(m_owner ? m_owner.data() : m_main);
+    });
 }
 
-void TFrmProgress::closeEvent(QCloseEvent *event)
+void TFrmProgress::ShowOver(QWidget *owner)
 {
-    StopRequested = true;
-    QDialog::closeEvent(event);
+    // A window that belongs to the modal converter still takes clicks while the converter
+    // waits; it moves to whichever window runs the conversion.
+    if (parentWidget() != owner)
+        setParent(owner, windowFlags());
+    show();
+    raise();
+}
+
+bool TFrmProgress::StopRequested() const
+{
+    return m_converter && m_converter->stopRequested();
+}
+
+void TFrmProgress::toolStarted(bool show)
+{
+    MemOutput->clear();
+    MemOutput->setVisible(show);
+}
+
+void TFrmProgress::appendOutput(const QString &text)
+{
+    if (MemOutput->isHidden())
+        return;
+    // Progress lines rewritten with carriage returns become lines of their own.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor end(MemOutput->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(lines);
+    MemOutput->ensureCursorVisible();
+}
+
+void TFrmProgress::BtnStopClick()
+{
+    if (m_converter)
+        m_converter->requestStop();
+}
+
+void TFrmProgress::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFrmProgress::FormShow()
+{
+    m_main->ApplySection(this, QStringLiteral("FrmProg"));
+    // Centred on the screen, as designed.
+    adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFrmProgress::FormClose()
+{
+    if (m_converter)
+        m_converter->requestStop();
+}
+
+void TFrmProgress::reject()
+{
+    // The close box, Escape and a caller's close() all end here.
+    FormClose();
+    QDialog::reject();
 }

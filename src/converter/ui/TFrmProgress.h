@@ -3,13 +3,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
+class FileConverter;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class TFrmMain;
 
-/// The status window of a conversion.
+/// The status window of a conversion: which file goes where, the run's progress, the elapsed
+/// time and a Stop button. It only displays a FileConverter, whose tool runner holds the stop
+/// flag; a tool here has no window of its own, so its output is shown in a text area when the
+/// caller asks to see the tool.
 class TFrmProgress : public QDialog
 {
     Q_OBJECT
@@ -17,20 +23,39 @@ class TFrmProgress : public QDialog
 public:
     explicit TFrmProgress(TFrmMain *main);
 
+    /// Displays converter from now on: its elapsed time every 100 ms, the output of its tools
+    /// when they are to be shown, and the window itself above owner once a tool takes longer
+    /// than its first 100 ms. Stop and the close box stop converter's tool.
+    void Follow(FileConverter *converter, QWidget *owner);
+    /// Shows the window above owner (the converter during a batch, the main window otherwise),
+    /// usable while owner waits in a modal loop.
+    void ShowOver(QWidget *owner);
+    /// The stop flag of the followed converter: Stop, the close box, Cancel in the overwrite
+    /// question.
+    bool StopRequested() const;
+
     QLabel *LblFile = nullptr;
     QLabel *LblDest = nullptr;
     QProgressBar *PrbStatus = nullptr;
     QPushButton *BtnStop = nullptr;
     QLabel *LblTime = nullptr;
-
-    bool StopRequested = false;
+    /// The running tool's output, shown only with "Show converter".
+    QPlainTextEdit *MemOutput = nullptr;
 
 public slots:
     void BtnStopClick();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
 
 private:
+    void FormShow();
+    void FormClose();
+    void toolStarted(bool show);
+    void appendOutput(const QString &text);
+
     TFrmMain *m_main;
+    QPointer<FileConverter> m_converter;
+    QPointer<QWidget> m_owner;
 };

@@ -1,0 +1,577 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "converter/ui/TFrmConvert.h"
+
+#include "ModalAnswer.h"
+#include "TestFolders.h"
+#include "converter/FileConverter.h"
+#include "converter/NamePool.h"
+#include "files/ToolRunner.h"
+#include "converter/ui/FileListView.h"
+#include "converter/ui/TFrmFilePool.h"
+#include "converter/ui/TFrmProgress.h"
+#include "shell/ui/TFrmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+/// Catches what the window hands to the desktop's "open" action.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+/// Sends a file manager's drag of local files onto a widget: enter, move and drop.
+bool dropFiles(QWidget *target, const QStringList &paths, QPoint position = QPoint(5, 5))
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(position), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+class ConverterWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<TFrmMain>(inst.programFolder(), QStringList());
+        main->show();
+        conv = main->FrmConvert();
+        pool = main->FrmFilePool();
+    }
+
+    void TearDown() override
+    {
+        conv->hide();
+        main->close();
+    }
+
+    /// Shows the converter as the user sees it, but without modality, so that ModalAnswer
+    /// meets only the dialogs the converter opens.
+    void showConverter()
+    {
+        conv->setWindowModality(Qt::NonModal);
+        conv->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(conv));
+    }
+
+    QString file(const QString &name, const QByteArray &bytes = "data")
+    {
+        const QString path = files.path() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WriteAll(path, bytes);
+        return path;
+    }
+
+    QStringList captions() const
+    {
+        QStringList result;
+        for (int row = 0; row < conv->LisFiles->topLevelItemCount(); ++row)
+            result << conv->LisFiles->topLevelItem(row)->text(0);
+        return result;
+    }
+
+    QList<int> selectedRows() const
+    {
+        QList<int> rows;
+        for (int row = 0; row < conv->LisFiles->topLevelItemCount(); ++row) {
+            if (conv->LisFiles->topLevelItem(row)->isSelected())
+                rows << row;
+        }
+        return rows;
+    }
+
+    void addFiles(const QStringList &names)
+    {
+        for (const QString &name : names)
+            conv->AddSourceFile(file(name));
+        conv->CbbTargetFormatClick();
+    }
+
+    QPoint rowCentre(int row) const
+    {
+        return conv->LisFiles->visualItemRect(conv->LisFiles->topLevelItem(row)).center();
+    }
+
+    void chooseFormat(const QString &item)
+    {
+        conv->CbbTargetFormat->setCurrentIndex(conv->CbbTargetFormat->findText(item));
+    }
+
+    int s(int n) const { return main->ScaleForScreen(n); }
+
+    TestInstallation inst;
+    QTemporaryDir files;
+    std::unique_ptr<TFrmMain> main;
+    TFrmConvert *conv = nullptr;
+    TFrmFilePool *pool = nullptr;
+};
+} // namespace
+
+// Without a language file every caption, column title and kept message is the default, set
+// again at every showing.
+TEST_F(ConverterWindow, TextsOnEveryShowing)
+{
+    showConverter();
+    EXPECT_EQ(conv->windowTitle(), QString("Pellmore Wavorin - Audio converter"));
+    EXPECT_EQ(conv->BtnAdd->text(), QString("Add"));
+    EXPECT_EQ(conv->BtnRemove->text(), QString("Remove"));
+    EXPECT_EQ(conv->BtnRemoveAll->text(), QString("Clear"));
+    EXPECT_EQ(conv->BtnConvert->text(), QString("Convert files"));
+    EXPECT_EQ(conv->LisFiles->headerItem()->text(0), QString("Origin name"));
+    EXPECT_EQ(conv->LisFiles->headerItem()->text(2), QString("Target name"));
+    EXPECT_EQ(conv->LblReplace->text(), QString("(%c = counter, %f = folder, %n = filename)"));
+    EXPECT_EQ(conv->m_aMFailedToConvert, QString("Failed to convert %d files!"));
+    EXPECT_EQ(conv->CbbTargetFormat->count(), 21);
+    EXPECT_EQ(conv->CbbTargetFormat->currentText(), QString("<MP3-WAV>"));
+    EXPECT_EQ(conv->EdtDigits->text(), QString("2"));
+    EXPECT_EQ(conv->CbbBitrate->currentText(), QString("192"));
+    EXPECT_FALSE(conv->ImgList.value(1).isNull());
+    EXPECT_FALSE(conv->LisFiles->headerItem()->icon(0).isNull());
+
+    conv->hide();
+    main->languageStore().WriteString("FrmConv.BtnAdd", "Hinzufügen");
+    main->languageStore().WriteString("FrmConv.m_aMNoFiles", "Keine Dateien!");
+    showConverter();
+    EXPECT_EQ(conv->BtnAdd->text(), QString("Hinzufügen"));
+    EXPECT_EQ(conv->m_aMNoFiles, QString("Keine Dateien!"));
+}
+
+// Drops from a file manager add files whose extension occurs anywhere in the type list
+// (a.mp and b.A included) and refuse d.xyz and names without extension; the target names
+// appear at once.
+TEST_F(ConverterWindow, DropFromFileManager)
+{
+    showConverter();
+    const QStringList dropped = {file("song.wav"), file("a.mp"), file("b.A"), file("d.xyz"),
+                                 file("noext"), file("Tune.MP3")};
+    EXPECT_TRUE(dropFiles(conv->LisFiles->viewport(), dropped));
+    EXPECT_EQ(captions(), QStringList({"song.wav", "a.mp", "b.A", "Tune.MP3"}));
+    EXPECT_EQ(conv->TargetNames(), QStringList({"song.mp3", "a.mp3", "b.mp3", "Tune.wav"}));
+    EXPECT_EQ(conv->SourcePaths().first(), dropped.first());
+
+    // A drop elsewhere on the window counts too, and the same file twice gives two rows.
+    EXPECT_TRUE(dropFiles(conv->EdtYear->parentWidget(), {dropped.first()}));
+    EXPECT_EQ(captions().size(), 5);
+    EXPECT_EQ(captions().last(), QString("song.wav"));
+}
+
+// The add dialog offers the audio types and appends the chosen files in the dialog's order.
+TEST_F(ConverterWindow, AddByDialog)
+{
+    showConverter();
+    const QString a = file("one.wav");
+    const QString b = file("two.ogg");
+    EXPECT_EQ(conv->OpdFiles->nameFilters().size(), 24);
+    EXPECT_TRUE(conv->OpdFiles->nameFilters().first().startsWith("Audio files (*.AIF *.aif"));
+    QTimer::singleShot(50, conv, [&] {
+        ASSERT_TRUE(WaitFor([&] { return conv->OpdFiles->isVisible(); }));
+        conv->OpdFiles->setDirectory(files.path());
+        // Typed into the name box, as a person picks several files.
+        auto *name = conv->OpdFiles->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setText("\"one.wav\" \"two.ogg\"");
+        static_cast<QDialog *>(conv->OpdFiles)->accept();
+        if (conv->OpdFiles->isVisible())
+            conv->OpdFiles->reject();
+    });
+    conv->BtnAdd->click();
+    EXPECT_EQ(conv->SourcePaths(), QStringList({a, b}));
+    EXPECT_EQ(conv->TargetNames(), QStringList({"one.mp3", "two.mp3"}));
+}
+
+// Format, pattern and digits rename every row as soon as they change.
+TEST_F(ConverterWindow, NamesFollowTheControls)
+{
+    showConverter();
+    addFiles({"Best/a.wav", "Best/b.mp3", "c.ogg"});
+    QTest::keyClicks(conv->EdtFileName, "Track %c");
+    EXPECT_EQ(conv->TargetNames(), QStringList({"Track 01.mp3", "Track 02.wav", "Track 03.mp3"}));
+    conv->EdtDigits->selectAll();
+    QTest::keyClicks(conv->EdtDigits, "3");
+    EXPECT_EQ(conv->TargetNames().first(), QString("Track 001.mp3"));
+    chooseFormat("<OGG-WAV>");
+    EXPECT_EQ(conv->TargetNames(), QStringList({"Track 001.ogg", "Track 002.ogg", "Track 003.wav"}));
+    chooseFormat("WMA");
+    conv->EdtFileName->setText("%f - %n");
+    const QString folder = QFileInfo(files.path()).fileName();
+    EXPECT_EQ(conv->TargetNames(),
+              QStringList({"Best - a.wma", "Best - b.wma", folder + " - c.wma"}));
+    conv->EdtFileName->clear();
+    EXPECT_EQ(conv->TargetNames(), QStringList({"a.wma", "b.wma", "c.wma"}));
+}
+
+// Remove deletes every selected row, Clear all rows; the counter follows the new order.
+TEST_F(ConverterWindow, RemoveAndClear)
+{
+    showConverter();
+    conv->EdtFileName->setText("T%c");
+    addFiles({"a.wav", "b.wav", "c.wav", "d.wav"});
+    conv->LisFiles->topLevelItem(0)->setSelected(true);
+    conv->LisFiles->topLevelItem(1)->setSelected(true);
+    conv->LisFiles->topLevelItem(3)->setSelected(true);
+    conv->BtnRemove->click();
+    EXPECT_EQ(captions(), QStringList({"c.wav"}));
+    EXPECT_EQ(conv->TargetNames(), QStringList({"T01.mp3"}));
+    conv->BtnRemoveAll->click();
+    EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);
+}
+
+// Up with rows 0 and 1 selected exchanges them and leaves only row 0 selected; Down walks
+// from the bottom; names are recomputed for the new order.
+TEST_F(ConverterWindow, UpAndDown)
+{
+    showConverter();
+    conv->EdtFileName->setText("%n-%c");
+    addFiles({"a.wav", "b.wav", "c.wav", "d.wav"});
+    conv->LisFiles->topLevelItem(0)->setSelected(true);
+    conv->LisFiles->topLevelItem(1)->setSelected(true);
+    conv->BtnUp->click();
+    EXPECT_EQ(captions(), QStringList({"b.wav", "a.wav", "c.wav", "d.wav"}));
+    EXPECT_EQ(selectedRows(), QList<int>({0}));
+    EXPECT_EQ(conv->TargetNames().first(), QString("b-01.mp3"));
+    EXPECT_EQ(conv->SourcePaths().first(), files.path() + "/b.wav");
+
+    conv->LisFiles->clearSelection();
+    conv->LisFiles->topLevelItem(2)->setSelected(true);
+    conv->LisFiles->topLevelItem(3)->setSelected(true);
+    conv->BtnDown->click();
+    EXPECT_EQ(captions(), QStringList({"b.wav", "a.wav", "d.wav", "c.wav"}));
+    EXPECT_EQ(selectedRows(), QList<int>({3}));
+    conv->LisFiles->clearSelection();
+    conv->LisFiles->topLevelItem(1)->setSelected(true);
+    conv->BtnDown->click();
+    EXPECT_EQ(captions(), QStringList({"b.wav", "d.wav", "a.wav", "c.wav"}));
+    EXPECT_EQ(selectedRows(), QList<int>({2}));
+}
+
+// Dragging row 4 onto row 1 exchanges the two; rows 2 and 3 keep their places.
+TEST_F(ConverterWindow, DragExchangesTwoRows)
+{
+    showConverter();
+    conv->EdtFileName->setText("%n %c");
+    addFiles({"r0.wav", "r1.wav", "r2.wav", "r3.wav", "r4.wav"});
+    QWidget *viewport = conv->LisFiles->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, rowCentre(4));
+    EXPECT_EQ(conv->DragIndex, 4);
+    std::unique_ptr<QMimeData> data(FileListView::RowDragData());
+    QDragEnterEvent enter(rowCentre(3), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(rowCentre(1), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(rowCentre(1)), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCentre(1));
+    EXPECT_EQ(captions(), QStringList({"r0.wav", "r4.wav", "r2.wav", "r3.wav", "r1.wav"}));
+    EXPECT_EQ(selectedRows(), QList<int>({1}));
+    EXPECT_EQ(conv->TargetNames().at(1), QString("r4 02.mp3"));
+
+    // A press that belongs to a double click starts no drag.
+    OpenedUrls opened;
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, rowCentre(2));
+    EXPECT_EQ(conv->DragIndex, -1);
+    EXPECT_FALSE(conv->JustDoubleClicked);
+}
+
+// The first click on column 0 sorts descending, the next ascending, in byte order (capitals
+// first); clicks on the other column do nothing.
+TEST_F(ConverterWindow, SortByFirstColumn)
+{
+    showConverter();
+    addFiles({"a.wav", "B.wav", "c.wav", "Z.wav"});
+    QHeaderView *header = conv->LisFiles->header();
+    auto clickColumn = [&](int column) {
+        const int x = header->sectionViewportPosition(column) + 5;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    clickColumn(2);
+    EXPECT_EQ(captions(), QStringList({"a.wav", "B.wav", "c.wav", "Z.wav"}));
+    clickColumn(0);
+    EXPECT_EQ(captions(), QStringList({"c.wav", "a.wav", "Z.wav", "B.wav"}));
+    clickColumn(0);
+    EXPECT_EQ(captions(), QStringList({"B.wav", "Z.wav", "a.wav", "c.wav"}));
+    EXPECT_EQ(conv->SourcePaths().first(), files.path() + "/B.wav");
+}
+
+// Selecting a row shows five lines about it as the list's hint: name, folder, extension,
+// time and size in KB; a vanished file shows no time and 0 KB.
+TEST_F(ConverterWindow, DetailsHint)
+{
+    showConverter();
+    addFiles({"sub/take.1.wav"});
+    WriteAll(files.path() + "/sub/take.1.wav", QByteArray(5000, 'x'));
+    conv->AddSourceFile(files.path() + "/gone.wav");
+    QTest::mouseClick(conv->LisFiles->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QStringList lines = conv->LisFiles->toolTip().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QString("take.1.wav"));
+    EXPECT_EQ(lines[1], files.path() + "/sub");
+    EXPECT_EQ(lines[2], QString(".wav"));
+    EXPECT_EQ(lines[3], QFileInfo(files.path() + "/sub/take.1.wav").lastModified().toString("yyyy-MM-dd hh:mm:ss"));
+    EXPECT_EQ(lines[4], QString("4 KB"));
+    QTest::mouseClick(conv->LisFiles->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    lines = conv->LisFiles->toolTip().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines[4], QString("0 KB"));
+}
+
+// A double click hands the first selected row's file to the desktop's "open" action.
+TEST_F(ConverterWindow, DoubleClickOpens)
+{
+    showConverter();
+    addFiles({"a.wav", "b.wav"});
+    OpenedUrls opened;
+    QTest::mouseDClick(conv->LisFiles->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.first().toLocalFile(), files.path() + "/b.wav");
+}
+
+// The history keeps existing folders, newest first, at most 20; typing puts every prefix
+// that is an existing folder at the top without disturbing the text being typed.
+TEST_F(ConverterWindow, TargetFolderHistory)
+{
+    showConverter();
+    QStringList folders;
+    for (int i = 0; i < 21; ++i) {
+        folders << files.path() + QString("/f%1/").arg(i);
+        QDir().mkpath(folders.last());
+    }
+    for (int i = 0; i < 20; ++i)
+        conv->AddTargetFolder(folders[i], false);
+    conv->AddTargetFolder(files.path() + "/missing/", false);
+    ASSERT_EQ(conv->CbbTargetDir->count(), 20);
+    conv->AddTargetFolder(folders[20], true);
+    EXPECT_EQ(conv->CbbTargetDir->count(), 20);
+    EXPECT_EQ(conv->CbbTargetDir->itemText(0), folders[20]);
+    EXPECT_EQ(conv->CbbTargetDir->itemText(19), folders[18]);
+    // A folder already there moves to the top and becomes the current entry.
+    conv->AddTargetFolder(folders[5], true);
+    EXPECT_EQ(conv->CbbTargetDir->itemText(0), folders[5]);
+    EXPECT_EQ(conv->CbbTargetDir->count(), 20);
+    EXPECT_EQ(conv->CbbTargetDir->currentText(), folders[5]);
+
+    conv->CbbTargetDir->clear();
+    conv->CbbTargetDir->lineEdit()->clear();
+    const QString typed = files.path() + "/f7/";
+    QTest::keyClicks(conv->CbbTargetDir->lineEdit(), typed);
+    EXPECT_EQ(conv->CbbTargetDir->currentText(), typed);
+    EXPECT_EQ(conv->CbbTargetDir->itemText(0), typed);
+    EXPECT_EQ(conv->CbbTargetDir->itemText(1), files.path() + "/f7");
+    EXPECT_NE(conv->CbbTargetDir->findText("/"), -1);
+    EXPECT_EQ(conv->CbbTargetDir->findText(files.path() + "/f"), -1);
+}
+
+// Browse opens on the current folder and puts the chosen one, with its "/", into the box
+// and at the top of the history.
+TEST_F(ConverterWindow, BrowseForTargetFolder)
+{
+    showConverter();
+    const QString chosen = files.path() + "/out";
+    QDir().mkpath(chosen);
+    conv->CbbTargetDir->setEditText(files.path());
+    QString openedOn;
+    QTimer::singleShot(50, conv, [&] {
+        ASSERT_TRUE(WaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }));
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        openedOn = dialog->directory().absolutePath();
+        dialog->setDirectory(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    conv->BtnTarget->click();
+    EXPECT_EQ(openedOn, files.path());
+    EXPECT_EQ(conv->CbbTargetDir->currentText(), chosen + "/");
+    EXPECT_EQ(conv->CbbTargetDir->itemText(0), chosen + "/");
+}
+
+// The layout rules hold at the designed size and when the window grows.
+TEST_F(ConverterWindow, Layout)
+{
+    showConverter();
+    EXPECT_EQ(conv->minimumSize(), QSize(700, 500));
+    for (const QSize size : {QSize(700, 500), QSize(950, 720)}) {
+        conv->resize(size);
+        const int w = conv->width();
+        const int h = conv->height();
+        auto right = [](QWidget *c) { return c->x() + c->width(); };
+        auto bottom = [](QWidget *c) { return c->y() + c->height(); };
+        EXPECT_EQ(right(conv->BtnExit), w - s(3));
+        EXPECT_EQ(bottom(conv->BtnExit), h - s(3));
+        EXPECT_EQ(right(conv->BtnDown), w - s(3));
+        EXPECT_EQ(right(conv->BtnUp), conv->BtnDown->x() - s(3));
+        EXPECT_EQ(conv->BtnConvert->x(), w / 2 + s(3));
+        EXPECT_EQ(right(conv->BtnOK), w / 2 - s(3));
+        EXPECT_EQ(conv->BtnOK->y(), conv->BtnExit->y());
+        EXPECT_EQ(conv->ChkAutoClose->y(), conv->BtnExit->y());
+        EXPECT_EQ(bottom(conv->LblYear), conv->BtnExit->y() - s(10));
+        EXPECT_EQ(bottom(conv->EdtArtist), conv->BtnExit->y() - s(7));
+        EXPECT_EQ(bottom(conv->CbbBitrate), conv->BtnExit->y() - s(7));
+        EXPECT_EQ(bottom(conv->LblID3Tags), conv->CbbBitrate->y() - s(2));
+        EXPECT_EQ(right(conv->LblID3Tags), w - s(1));
+        EXPECT_EQ(right(conv->LblFiles), w - s(1));
+        EXPECT_EQ(bottom(conv->LblTargetDir), conv->LblID3Tags->y() - s(15));
+        EXPECT_EQ(bottom(conv->CbbTargetDir), conv->LblID3Tags->y() - s(7));
+        EXPECT_EQ(right(conv->BtnTarget), w - s(6));
+        EXPECT_EQ(right(conv->CbbTargetDir), conv->BtnTarget->x() - s(6));
+        EXPECT_EQ(bottom(conv->LblReplace), conv->CbbTargetDir->y() - s(6));
+        EXPECT_EQ(bottom(conv->LblDigits), conv->LblReplace->y() - s(9));
+        EXPECT_EQ(bottom(conv->EdtFileName), conv->LblReplace->y() - s(6));
+        EXPECT_EQ(right(conv->LisFiles), w - s(6));
+        EXPECT_EQ(bottom(conv->LisFiles), conv->EdtFileName->y() - s(3));
+        EXPECT_EQ(bottom(conv->BtnFilenamePool), conv->EdtFileName->y() - s(3));
+        EXPECT_EQ(conv->PnlBackground->geometry(), QRect(0, 0, w, conv->BtnExit->y() - s(3)));
+        EXPECT_GT(conv->LisFiles->height(), 100);
+    }
+}
+
+// Without a pattern the pool names the first rows; an empty first line shows as an empty
+// name; the names change only when the pool window closes with OK, not with its close box.
+TEST_F(ConverterWindow, PoolPreview)
+{
+    showConverter();
+    addFiles({"a.wav", "b.wav", "c.wav"});
+    pool->MemPool->setPlainText("First\nSecond\n");
+    conv->ChbFilePool->click();
+    EXPECT_EQ(conv->TargetNames(), QStringList({"First.mp3", "Second.mp3", "c.mp3"}));
+
+    pool->MemPool->setPlainText("One\n");
+    {
+        ModalAnswer answer({""});
+        conv->BtnFilenamePool->click();
+        EXPECT_EQ(answer.seen().size(), 1);
+    }
+    EXPECT_EQ(pool->MemPool->toPlainText(), QString("One\n"));
+    EXPECT_EQ(conv->TargetNames(), QStringList({"First.mp3", "Second.mp3", "c.mp3"}));
+    {
+        ModalAnswer answer({"BtnOK"});
+        conv->BtnFilenamePool->click();
+        EXPECT_EQ(answer.seen().value(0).title, QString("Filename pool"));
+    }
+    EXPECT_EQ(conv->TargetNames(), QStringList({"One.mp3", "b.mp3", "c.mp3"}));
+
+    pool->MemPool->setPlainText("\nLater");
+    conv->CbbTargetFormatClick();
+    EXPECT_EQ(conv->TargetNames(), QStringList({".mp3", "Later.mp3", "c.mp3"}));
+    conv->EdtFileName->setText("Song");
+    EXPECT_EQ(conv->TargetNames(), QStringList({"Song1.mp3", "Song2.mp3", "Song3.mp3"}));
+}
+
+// The pool window lends its memo to the consumers: names come from the top, an empty first
+// line blocks the pool; Clear empties it; its layout follows the rules.
+TEST_F(ConverterWindow, PoolWindow)
+{
+    pool->MemPool->setPlainText("alpha\nbeta\n");
+    EXPECT_EQ(pool->lineCount(), 2);
+    EXPECT_EQ(pool->line(1), QString("beta"));
+    EXPECT_EQ(TakePoolName(pool, true), QString("alpha"));
+    EXPECT_EQ(pool->MemPool->toPlainText(), QString("beta\n"));
+    EXPECT_EQ(TakePoolName(pool, true), QString("beta"));
+    EXPECT_EQ(pool->lineCount(), 0);
+    EXPECT_EQ(TakePoolName(pool, true), QString());
+
+    pool->MemPool->setPlainText("\nnext");
+    EXPECT_EQ(TakePoolName(pool, true), QString());
+    EXPECT_EQ(pool->MemPool->toPlainText(), QString("\nnext"));
+    pool->BtnClear->click();
+    EXPECT_EQ(pool->lineCount(), 0);
+
+    pool->setWindowModality(Qt::NonModal);
+    pool->show();
+    EXPECT_EQ(pool->windowTitle(), QString("Filename pool"));
+    EXPECT_EQ(pool->minimumSize(), QSize(610, 450));
+    for (const QSize size : {QSize(610, 474), QSize(800, 600)}) {
+        pool->resize(size);
+        const int w = pool->width();
+        const int h = pool->height();
+        EXPECT_EQ(pool->BtnOK->x() + pool->BtnOK->width(), w / 2 - s(3));
+        EXPECT_EQ(pool->BtnOK->y() + pool->BtnOK->height(), h - s(3));
+        EXPECT_EQ(pool->BtnClear->x(), w / 2 + s(3));
+        EXPECT_EQ(pool->BtnClear->y(), pool->BtnOK->y());
+        EXPECT_EQ(pool->MemPool->geometry(), QRect(0, 0, w, pool->BtnOK->y() - s(3)));
+    }
+    pool->hide();
+}
+
+// The status window shows the converter's clock while a tool runs, the tool's output only
+// when asked, and Stop or its close box end the running tool at once.
+TEST_F(ConverterWindow, StatusWindow)
+{
+    TFrmProgress *progress = main->FrmProgress();
+    FileConverter &converter = conv->Converter();
+    EXPECT_EQ(progress->LblTime->text(), QString("00:00"));
+    progress->Follow(&converter, main.get());
+    const QString sleeper = "/bin/sleep";
+
+    // A tool that runs long: the window appears by itself and the clock counts the run.
+    converter.RunStartTime = QDateTime::currentSecsSinceEpoch() - 3725;
+    QElapsedTimer clock;
+    QTimer::singleShot(0, progress, [&] {
+        ASSERT_TRUE(WaitFor([&] { return progress->isVisible(); }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return progress->LblTime->text().startsWith("01:02:0"); }, 1000))
+            << progress->LblTime->text().toStdString();
+        EXPECT_EQ(progress->windowTitle(), QString("Status"));
+        EXPECT_EQ(progress->BtnStop->text(), QString("Stop"));
+        EXPECT_TRUE(progress->MemOutput->isHidden());
+        clock.start();
+        QTest::mouseClick(progress->BtnStop, Qt::LeftButton);
+    });
+    EXPECT_FALSE(converter.runner().RunTool(sleeper, {"30"}, false));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(converter.runner().lastOutcome(), ToolRunner::Outcome::Stopped);
+    EXPECT_TRUE(progress->StopRequested());
+
+    // The close box stops the tool in the same way.
+    QTimer::singleShot(300, progress, [&] { progress->close(); });
+    EXPECT_FALSE(converter.runner().RunTool(sleeper, {"30"}, false));
+    EXPECT_EQ(converter.runner().lastOutcome(), ToolRunner::Outcome::Stopped);
+
+    // With the tool to be shown, its output appears in the window.
+    EXPECT_TRUE(converter.runner().RunTool("/bin/sh", {"-c", "echo frame 1; sleep 0.3"}, true));
+    EXPECT_FALSE(progress->MemOutput->isHidden());
+    EXPECT_EQ(progress->MemOutput->toPlainText().trimmed(), QString("frame 1"));
+    progress->hide();
+}
+
+#include "ConverterWindowTest.moc"
