@@ -31,8 +31,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -67,6 +71,36 @@ bool dropFiles(QWidget *target, const QStringList &paths, QPoint position = QPoi
     QDropEvent drop(QPointF(position), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted();
+}
+
+
+/// A WAV file of a 440 Hz tone: 16 bit stereo at 44100 Hz.
+QByteArray toneWav(int milliseconds)
+{
+    const int frames = 44100 * milliseconds / 1000;
+    QByteArray data;
+    data.reserve(frames * 4);
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        for (int channel = 0; channel < 2; ++channel) {
+            data.append(char(v & 0xff));
+            data.append(char((v >> 8) & 0xff));
+        }
+    }
+    auto le32 = [](quint32 v) { QByteArray b(4, 0); for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i)); return b; };
+    auto le16 = [](quint16 v) { QByteArray b(2, 0); b[0] = char(v); b[1] = char(v >> 8); return b; };
+    return "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(2) + le32(44100)
+           + le32(44100 * 4) + le16(4) + le16(16) + "data" + le32(data.size()) + data;
+}
+
+/// The tags of an audio file as ffprobe reads them, "key=value" per line.
+QString probeTags(const QString &path)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "quiet", "-show_entries", "format_tags=title,artist", "-of",
+                            "default=noprint_wrappers=1", path});
+    probe.waitForFinished(10000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).toLower();
 }
 
 class ConverterWindow : public ::testing::Test
@@ -139,6 +173,30 @@ protected:
     }
 
     int s(int n) const { return main->ScaleForScreen(n); }
+
+    QStringList sourceWavs(const QStringList &names, int milliseconds = 300)
+    {
+        QStringList paths;
+        for (const QString &name : names)
+            paths << file(name, toneWav(milliseconds));
+        return paths;
+    }
+
+    /// Replaces the installation's lame by a test double: the first encoding runs the real
+    /// lame, every later one hangs until it is stopped.
+    void lameHangsAfterFirstDouble()
+    {
+        const QString lame = inst.programFolder() + "bin/lame";
+        const QString real = QFileInfo(lame).symLinkTarget();
+        QFile::remove(lame);
+        WriteAll(lame, "#!/bin/sh\n"
+                       "calls=\"$(dirname \"$0\")/lame-calls\"\n"
+                       "n=$(cat \"$calls\" 2>/dev/null || echo 0)\n"
+                       "echo $((n + 1)) > \"$calls\"\n"
+                       "[ \"$n\" = 0 ] && exec " + real.toUtf8() + " \"$@\"\n"
+                       "exec sleep 60\n");
+        QFile::setPermissions(lame, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 
     TestInstallation inst;
     QTemporaryDir files;
@@ -572,6 +630,239 @@ TEST_F(ConverterWindow, StatusWindow)
     EXPECT_FALSE(progress->MemOutput->isHidden());
     EXPECT_EQ(progress->MemOutput->toPlainText().trimmed(), QString("frame 1"));
     progress->hide();
+}
+
+// As a new user: drop files, choose a format, a pattern, tags and a target folder, see the
+// names, convert with the real tools, answer the overwrite question, see the failure count;
+// converted rows leave the list, and the window stays open because one file failed.
+TEST_F(ConverterWindow, UserConvertsFiles)
+{
+    showConverter();
+    const QStringList sources = sourceWavs({"in/a.wav", "in/b.wav"});
+    // A source that disappears after it was added fails on its own; the others go on.
+    const QString broken = file("in/gone.wav", toneWav(100));
+    ASSERT_TRUE(dropFiles(conv->LisFiles->viewport(), sources + QStringList{broken}));
+    chooseFormat("MP3");
+    QTest::keyClicks(conv->EdtFileName, "Song %c");
+    QTest::keyClicks(conv->EdtArtist, "The Band");
+    const QString out = files.path() + "/out/";
+    QDir().mkpath(out);
+    QTest::keyClicks(conv->CbbTargetDir->lineEdit(), out);
+    EXPECT_EQ(conv->TargetNames(), QStringList({"Song 01.mp3", "Song 02.mp3", "Song 03.mp3"}));
+    EXPECT_EQ(conv->CbbTargetDir->itemText(0), out);
+    conv->ChkAutoClose->setChecked(true);
+    WriteAll(out + "Song 02.mp3", "old");
+    QFile::remove(broken);
+
+    ModalAnswer answer({"Yes", "OK"});
+    conv->BtnConvert->click();
+    ASSERT_EQ(answer.seen().size(), 2);
+    EXPECT_EQ(answer.seen()[0].text, "The file '" + out + "Song 02.mp3' does already exist. Overwrite it?");
+    EXPECT_EQ(answer.seen()[0].title, QString("Confirmation"));
+    EXPECT_EQ(answer.seen()[1].text, QString("Failed to convert 1 files!"));
+    EXPECT_EQ(answer.seen()[1].title, QString("Error"));
+
+    EXPECT_EQ(captions(), QStringList({"gone.wav"}));
+    EXPECT_EQ(conv->TargetNames(), QStringList({"Song 03.mp3"}));
+    EXPECT_TRUE(conv->isVisible());
+    EXPECT_FALSE(main->FrmProgress()->isVisible());
+    EXPECT_GT(QFileInfo(out + "Song 01.mp3").size(), 1000);
+    EXPECT_GT(QFileInfo(out + "Song 02.mp3").size(), 1000);
+    EXPECT_FALSE(QFile::exists(out + "Song 03.mp3"));
+    const QString tags = probeTags(out + "Song 02.mp3");
+    EXPECT_TRUE(tags.contains("title=song 02")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("artist=the band")) << tags.toStdString();
+    EXPECT_TRUE(QFile::exists(sources[0]));
+    EXPECT_TRUE(conv->BtnConvert->isEnabled());
+}
+
+// "<MP3-WAV>" without a target folder: a.mp3 becomes a.wav and b.wav becomes b.mp3 beside
+// their sources, "Delete sources" removes the sources, and with "Close after conversion" the
+// emptied window closes.
+TEST_F(ConverterWindow, MixedPairBesideSourcesAndAutoClose)
+{
+    showConverter();
+    const QStringList wavs = sourceWavs({"a-src.wav", "b.wav"});
+    QProcess lame;
+    lame.start(inst.programFolder() + "bin/lame", {"--quiet", wavs[0], files.path() + "/a.mp3"});
+    ASSERT_TRUE(lame.waitForFinished(20000));
+    QFile::remove(wavs[0]);
+    ASSERT_TRUE(dropFiles(conv->LisFiles->viewport(), {files.path() + "/a.mp3", wavs[1]}));
+    EXPECT_EQ(conv->TargetNames(), QStringList({"a.wav", "b.mp3"}));
+    conv->ChbDeleteSource->setChecked(true);
+    conv->ChkAutoClose->setChecked(true);
+
+    ModalAnswer answer;
+    conv->BtnConvert->click();
+    EXPECT_TRUE(answer.seen().isEmpty());
+    EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);
+    EXPECT_GT(QFileInfo(files.path() + "/a.wav").size(), 1000);
+    EXPECT_GT(QFileInfo(files.path() + "/b.mp3").size(), 1000);
+    EXPECT_FALSE(QFile::exists(files.path() + "/a.mp3"));
+    EXPECT_FALSE(QFile::exists(wavs[1]));
+    EXPECT_FALSE(conv->isVisible());
+}
+
+// Yes to all asks once per run; No keeps the row and counts it; Cancel fails the row and ends
+// the batch after it.
+TEST_F(ConverterWindow, OverwriteAnswers)
+{
+    showConverter();
+    const QString out = files.path() + "/out/";
+    QDir().mkpath(out);
+    conv->CbbTargetDir->setEditText(out);
+    addFiles({});
+    for (const QString &path : sourceWavs({"a.wav", "b.wav", "c.wav"}))
+        conv->AddSourceFile(path);
+    conv->CbbTargetFormatClick();
+    for (const char *name : {"a.ogg", "b.ogg", "c.ogg"})
+        WriteAll(out + name, "old");
+    chooseFormat("OGG");
+    {
+        ModalAnswer answer({"YesToAll"});
+        conv->BtnConvert->click();
+        EXPECT_EQ(answer.seen().size(), 1);
+        EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);
+        EXPECT_GT(QFileInfo(out + "c.ogg").size(), 1000);
+    }
+    for (const QString &path : sourceWavs({"a.wav", "b.wav", "c.wav"}))
+        conv->AddSourceFile(path);
+    conv->CbbTargetFormatClick();
+    {
+        // The flag belongs to one run: the next run asks again.
+        ModalAnswer answer({"No", "Cancel", "OK"});
+        conv->BtnConvert->click();
+        ASSERT_EQ(answer.seen().size(), 3);
+        EXPECT_TRUE(answer.seen()[1].text.contains("b.ogg"));
+        EXPECT_EQ(answer.seen()[2].text, QString("Failed to convert 2 files!"));
+        EXPECT_EQ(captions(), QStringList({"a.wav", "b.wav", "c.wav"}));
+    }
+}
+
+// With the pool ticked and a pattern set, every converted row uses up a pool line although
+// the pattern names the results.
+TEST_F(ConverterWindow, BatchUsesUpPoolLines)
+{
+    showConverter();
+    for (const QString &path : sourceWavs({"a.wav", "b.wav"}))
+        conv->AddSourceFile(path);
+    pool->MemPool->setPlainText("one\ntwo\nthree\n");
+    conv->ChbFilePool->setChecked(true);
+    conv->EdtFileName->setText("Take %c");
+    chooseFormat("FLAC");
+    ModalAnswer answer;
+    conv->BtnConvert->click();
+    EXPECT_TRUE(answer.seen().isEmpty());
+    EXPECT_TRUE(QFile::exists(files.path() + "/Take 01.flac"));
+    EXPECT_TRUE(QFile::exists(files.path() + "/Take 02.flac"));
+    EXPECT_EQ(pool->MemPool->toPlainText(), QString("three\n"));
+}
+
+// An empty list brings "No files selected!" and then the add dialog; a target folder that
+// does not exist brings its message and converts nothing.
+TEST_F(ConverterWindow, NothingToConvert)
+{
+    showConverter();
+    {
+        ModalAnswer answer({"OK", ""});
+        conv->BtnConvert->click();
+        ASSERT_EQ(answer.seen().size(), 2);
+        EXPECT_EQ(answer.seen()[0].text, QString("No files selected!"));
+        EXPECT_EQ(answer.seen()[1].className, QString("QFileDialog"));
+    }
+    const QStringList sources = sourceWavs({"a.wav"});
+    conv->AddSourceFile(sources[0]);
+    conv->CbbTargetDir->setEditText(files.path() + "/nowhere/");
+    {
+        ModalAnswer answer({"OK"});
+        conv->BtnConvert->click();
+        ASSERT_EQ(answer.seen().size(), 1);
+        EXPECT_EQ(answer.seen()[0].text, QString("Target folder does not exist!"));
+    }
+    EXPECT_EQ(captions(), QStringList({"a.wav"}));
+}
+
+// Stop while the second of five files converts, with the converter modal as the user has it:
+// the status window still takes the click, the tool ends, the second row stays, rows three to
+// five are not started, and the failure message reports 1.
+TEST_F(ConverterWindow, StopDuringSecondFile)
+{
+    lameHangsAfterFirstDouble();
+    const QStringList sources = sourceWavs({"r1.wav", "r2.wav", "r3.wav", "r4.wav", "r5.wav"});
+    for (const QString &path : sources)
+        conv->AddSourceFile(path);
+    TFrmProgress *progress = main->FrmProgress();
+    ToolRunner &runner = conv->Converter().runner();
+    QString message;
+    bool stoppedSecond = false;
+    qint64 stopMs = -1;
+    QElapsedTimer stopClock;
+    QElapsedTimer deadline;
+    deadline.start();
+    // The converter's modal loop and the batch's waits nest, so the person's steps run from a
+    // timer, whichever loop is innermost.
+    int step = 0;
+    QTimer person;
+    person.setInterval(10);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        if (deadline.elapsed() > 40000) {
+            runner.requestStop();
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        switch (step) {
+        case 0:
+            if (QApplication::activeModalWidget() == conv) {
+                step = 1;
+                QTimer::singleShot(0, conv->BtnConvert, &QPushButton::click);
+            }
+            break;
+        case 1:
+            if (progress->isVisible() && progress->LblFile->text() == sources[1] && runner.isRunning()) {
+                step = 2;
+                stoppedSecond = progress->PrbStatus->value() == 2 && progress->PrbStatus->maximum() == 5;
+                // Through the window system, where a window blocked by a modal one gets no clicks.
+                const QPoint stop = progress->BtnStop->mapTo(progress, progress->BtnStop->rect().center());
+                stopClock.start();
+                QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {}, stop);
+            }
+            break;
+        case 2:
+            if (!runner.isRunning()) {
+                stopMs = stopClock.elapsed();
+                step = 3;
+            }
+            break;
+        case 3:
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                step = 4;
+                message = box->text();
+                if (auto *ok = box->findChild<QAbstractButton *>("OK"))
+                    QTimer::singleShot(0, ok, &QAbstractButton::click);
+            }
+            break;
+        case 4:
+            if (QApplication::activeModalWidget() == conv) {
+                step = 5;
+                QTimer::singleShot(0, conv->BtnOK, &QPushButton::click);
+            }
+            break;
+        }
+    });
+    person.start();
+    main->ActConverter->trigger();
+    EXPECT_TRUE(stoppedSecond);
+    EXPECT_GE(stopMs, 0);
+    EXPECT_LT(stopMs, 1000);
+    EXPECT_EQ(message, QString("Failed to convert 1 files!"));
+    EXPECT_EQ(captions(), QStringList({"r2.wav", "r3.wav", "r4.wav", "r5.wav"}));
+    EXPECT_TRUE(QFile::exists(files.path() + "/r1.mp3"));
+    EXPECT_FALSE(QFile::exists(files.path() + "/r2.mp3"));
+    // The second run of the double may be stopped before it counts itself; no third one ran.
+    EXPECT_LE(ReadAll(inst.programFolder() + "bin/lame-calls").trimmed().toInt(), 2);
+    for (const char *name : {"r3.mp3", "r4.mp3", "r5.mp3"})
+        EXPECT_FALSE(QFile::exists(files.path() + "/" + name));
 }
 
 #include "ConverterWindowTest.moc"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <QString>
 #include <QStringList>
@@ -42,5 +43,6 @@ private:
     QTimer *m_timer;
     QStringList m_answers;
     QList<Seen> m_seen;
-    QWidget *m_last = nullptr;
+    // Guarded: a later dialog may be built at the address of one already answered.
+    QPointer<QWidget> m_last;
 };
