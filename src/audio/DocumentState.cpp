@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 int DocumentState::NextPlayMode(int mode, DocumentEvent event, MediaDevice::Mode device)
 {
     switch (event) {
@@ -51,7 +53,8 @@ PlayRange DocumentState::PlayRangeFor(qint64 positionBar, qint64 startMarker, qi
     return {startMarker, endMarker};
 }
 
-PlaybackTick DocumentState::EvaluatePlaybackTick(qint64 length, qint64 position) const
+PlaybackTick DocumentState::EvaluatePlaybackTick(qint64 length, qint64 position,
+                                                  MediaDevice::Mode device) const
 {
     PlaybackTick tick;
     if (length == 0) {
@@ -60,13 +63,15 @@ PlaybackTick DocumentState::EvaluatePlaybackTick(qint64 length, qint64 position)
     }
     tick.percent = PercentText(position, length);
     const qint64 one = length / 100;
-    tick.ended = position == length || one == 0 || position == LastEndPos;
+    tick.ended = position == length || one == 0 || position == LastEndPos
+                 || device == MediaDevice::Mode::Stopped;
     return tick;
 }
 
-bool DocumentState::RecordTick(bool limitOn, const QString &limitText)
+bool DocumentState::RecordTick(bool limitOn, const QString &limitText, qint64 elapsedMs)
 {
-    RecordedMs += TimerInterval;
+    const qint64 due = qMin<qint64>(elapsedMs / TimerInterval * TimerInterval, std::numeric_limits<qint32>::max());
+    RecordedMs = qint32(qMax<qint64>(qint64(RecordedMs) + TimerInterval, due));
     return limitOn && RecordedMs / 1000 >= RecordLimitSeconds(limitText);
 }
 

@@ -77,12 +77,16 @@ public:
     /// any other plays from the start marker to the end marker.
     PlayRange PlayRangeFor(qint64 positionBar, qint64 startMarker, qint64 endMarker) const;
 
-    /// Judges one playback tick at a device length and position (ms). Playback has ended at
-    /// the length, at the end position last given, or at once for a length under 100 ms.
-    PlaybackTick EvaluatePlaybackTick(qint64 length, qint64 position) const;
+    /// Judges one playback tick at a device length and position (ms) and the device's mode.
+    /// Playback has ended at the length, at the end position last given, at once for a length
+    /// under 100 ms, and when the device stopped by itself (a play with nothing between its
+    /// start and end never reaches either).
+    PlaybackTick EvaluatePlaybackTick(qint64 length, qint64 position, MediaDevice::Mode device) const;
     /// Counts one record tick into RecordedMs and returns true when the recording limit is
-    /// reached; limitOn is the "Limit recording to" option and limitText its seconds.
-    bool RecordTick(bool limitOn, const QString &limitText);
+    /// reached; limitOn is the "Limit recording to" option and limitText its seconds. The count
+    /// goes up by one interval per tick, and by the ticks a busy machine let pass unheard, so
+    /// that it keeps up with elapsedMs, the time since the recording started.
+    bool RecordTick(bool limitOn, const QString &limitText, qint64 elapsedMs);
 
     /// "p %" for a position of a length (integer percent of length div 100); empty when the
     /// length is under 100 ms. May exceed 100 for lengths under 10 s.

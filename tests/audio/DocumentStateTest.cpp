@@ -58,38 +58,46 @@ TEST(DocumentState, PlayRange)
 // The playback tick's end rules and percent texts.
 TEST(DocumentState, PlaybackTick)
 {
-    const struct { qint64 length, position, lastEnd; bool idle; const char *percent; bool ended; } cases[] = {
-        {0, 0, -1, true, "", false},          // no length: the tick does nothing
-        {99, 0, -1, false, "", true},         // under 100 ms: ends at once, no percent
-        {150, 150, -1, false, "150 %", true}, // short documents can pass 100
-        {150, 75, -1, false, "75 %", false},
-        {10000, 10000, -1, false, "100 %", true},
-        {10099, 10099, -1, false, "100 %", true}, // from 10 s on, 100 at most
-        {60000, 30000, 30000, false, "50 %", true}, // at the end marker last given
-        {60000, 30001, 30000, false, "50 %", false},
-        {60000, 0, -1, false, "0 %", false},
+    const M P = M::Playing;
+    const struct { qint64 length, position, lastEnd; M device; bool idle; const char *percent; bool ended; } cases[] = {
+        {0, 0, -1, M::Stopped, true, "", false}, // no length: the tick does nothing
+        {99, 0, -1, P, false, "", true},         // under 100 ms: ends at once, no percent
+        {150, 150, -1, P, false, "150 %", true}, // short documents can pass 100
+        {150, 75, -1, P, false, "75 %", false},
+        {10000, 10000, -1, P, false, "100 %", true},
+        {10099, 10099, -1, P, false, "100 %", true}, // from 10 s on, 100 at most
+        {60000, 30000, 30000, P, false, "50 %", true}, // at the end marker last given
+        {60000, 30001, 30000, P, false, "50 %", false},
+        {60000, 0, -1, P, false, "0 %", false},
+        {60000, 0, -1, M::Paused, false, "0 %", false},
+        {60000, 5000, 3000, M::Stopped, false, "8 %", true}, // stopped by itself
     };
     for (const auto &c : cases) {
         S state;
         state.LastEndPos = c.lastEnd;
-        const PlaybackTick tick = state.EvaluatePlaybackTick(c.length, c.position);
+        const PlaybackTick tick = state.EvaluatePlaybackTick(c.length, c.position, c.device);
         EXPECT_EQ(tick.idle, c.idle) << c.length << "/" << c.position;
         EXPECT_EQ(tick.percent, QString(c.percent)) << c.length << "/" << c.position;
         EXPECT_EQ(tick.ended, c.ended) << c.length << "/" << c.position;
     }
 }
 
-// The record timer counts ticks; the limit is whole seconds, 3000 for a text that is no number.
+// The record timer counts ticks, catching up with ticks a busy machine dropped; the limit is
+// whole seconds, 3000 for a text that is no number.
 TEST(DocumentState, RecordTickAndLimit)
 {
     S state;
-    EXPECT_TRUE(state.RecordTick(true, "0"));
+    EXPECT_TRUE(state.RecordTick(true, "0", 49));
     EXPECT_EQ(state.RecordedMs, 50);
+    EXPECT_FALSE(state.RecordTick(false, "0", 90));
+    EXPECT_EQ(state.RecordedMs, 100);
+    // Three ticks were lost while the machine was busy.
+    EXPECT_FALSE(state.RecordTick(false, "0", 310));
+    EXPECT_EQ(state.RecordedMs, 300);
     state.RecordedMs = 1900;
-    EXPECT_FALSE(state.RecordTick(true, "2"));
-    EXPECT_TRUE(state.RecordTick(true, "2"));
+    EXPECT_FALSE(state.RecordTick(true, "2", 1940));
+    EXPECT_TRUE(state.RecordTick(true, "2", 1990));
     EXPECT_EQ(state.RecordedMs, 2000);
-    EXPECT_FALSE(state.RecordTick(false, "0"));
     EXPECT_EQ(S::RecordLimitSeconds("abc"), 3000);
     EXPECT_EQ(S::RecordLimitSeconds(""), 3000);
     EXPECT_EQ(S::RecordLimitSeconds("45"), 45);

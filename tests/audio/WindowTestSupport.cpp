@@ -2,13 +2,19 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "WindowTestSupport.h"
 
+#include "audio/MediaDevice.h"
 #include "dialogs/ui/TFrmTextInput.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
 #include <QTimer>
+
+#include <sndfile.h>
+
+#include <vector>
 
 TextInputAnswer::TextInputAnswer(const QString &text, const QString &button)
 {
@@ -42,6 +48,11 @@ TextInputAnswer::~TextInputAnswer() = default;
 void ProgramFixture::SetUp()
 {
     qputenv("WAVORIN_AUDIO", "virtual");
+    startProgram();
+}
+
+void ProgramFixture::startProgram()
+{
     main = std::make_unique<TFrmMain>(inst.programFolder(), QStringList());
     main->show();
     ASSERT_EQ(main->documentWindows().size(), 1);
@@ -58,4 +69,49 @@ void ProgramFixture::closeProgram()
         return;
     ModalAnswer no({"No", "No", "No", "No", "No", "No"});
     main->close();
+}
+
+bool WriteSilentWav(const QString &path, qint64 ms)
+{
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const std::vector<short> silence(size_t(ms * 441 / 10) * 2, 0);
+    const sf_count_t frames = sf_writef_short(file, silence.data(), sf_count_t(silence.size() / 2));
+    sf_close(file);
+    return frames == sf_count_t(silence.size() / 2);
+}
+
+SoundFacts ReadSoundFacts(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
+        return {};
+    sf_close(file);
+    SoundFacts facts;
+    facts.sampleRate = info.samplerate;
+    facts.channels = info.channels;
+    facts.format = info.format;
+    facts.frames = info.frames;
+    facts.milliseconds = info.samplerate ? info.frames * 1000 / info.samplerate : 0;
+    return facts;
+}
+
+TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path)
+{
+    TFrmAudio *d = main.NewDocumentWindow(path);
+    d->DocumentFile = path;
+    d->WorkingFile = path;
+    d->setWindowTitle(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    d->MdpMedia->setFileName(path);
+    d->DeviceOpen = d->MdpMedia->open();
+    EXPECT_TRUE(d->DeviceOpen) << path.toStdString();
+    // Stop sets the bars' ranges to the sound and the end marker to its end.
+    main.Stop(d);
+    return d;
 }

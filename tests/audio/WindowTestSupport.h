@@ -13,6 +13,24 @@
 
 class QSlider;
 
+/// Writes a silent WAV in the recording template's format (44100 Hz, 16 bit, stereo).
+bool WriteSilentWav(const QString &path, qint64 ms);
+
+/// What a sound file holds, as libsndfile reads it; all 0 when it cannot be read.
+struct SoundFacts
+{
+    int sampleRate = 0;
+    int channels = 0;
+    int format = 0; ///< libsndfile's major type and subtype
+    qint64 frames = 0;
+    qint64 milliseconds = 0;
+};
+SoundFacts ReadSoundFacts(const QString &path);
+
+/// A new document holding path, as opening a file leaves it: device open, markers spanning
+/// the sound, stopped.
+TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path);
+
 /// Answers the next showing of the text input window as a person would: types text into its
 /// edit box (unless text is null) and clicks the named button. Remembers what was shown.
 class TextInputAnswer
@@ -38,6 +56,9 @@ class ProgramFixture : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    /// Starts the program in the installation; SetUp does so with the virtual card.
+    void startProgram();
 
     /// Closes the program, answering every "Save changes" question with No.
     void closeProgram();

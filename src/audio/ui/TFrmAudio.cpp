@@ -2,12 +2,17 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "audio/ui/TFrmAudio.h"
 
+#include "audio/MediaDevice.h"
 #include "converter/TypeLists.h"
+#include "dialogs/ui/TFrmOptions.h"
 #include "dialogs/ui/TFrmTextInput.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,25 +69,23 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
     setWindowTitle(QStringLiteral("New"));
     buildWindow();
 
-    applyTexts();
+    // Texts, the state pictures of the theme in force now and the main window's font.
+    const KeptTexts kept = m_main->PrepareDocumentWindow(this);
+    auto keep = [&kept](const char *key) { return kept.value(QLatin1String(key)); };
+    m_kept.saveChanges = keep("FrmChild.m_aMSaveChanges");
+    m_kept.exportStatus = keep("FrmChild.m_aMExport");
+    m_kept.setStartMarker = keep("FrmChild.m_aMSetStartMaker");
+    m_kept.setEndMarker = keep("FrmChild.m_aMSetEndMaker");
+    m_kept.dialog = keep("FrmChild.m_aMDialog");
+    m_kept.playbackStopped = keep("FrmChild.m_aMPlaybackStopped");
+    m_kept.failedToClose = keep("FrmChild.m_aMFailedToClose");
+    m_kept.failedToSave = keep("FrmChild.m_aMFailedToSave");
     m_saveFilter = BuildSaveFilter();
+    MdpMedia->setWait(false);
 
     const QSize client = m_main->centralWidget()->size();
     setGeometry(0, 0, client.width() - 5, client.height() - 105);
-
-    // The state pictures are the tool buttons' pictures of the theme in force now; a later
-    // theme changes only the background and marker pictures of this window.
-    const QSize picture(m_main->ScaleForScreen(42), m_main->ScaleForScreen(42));
-    ImgStop->setPixmap(m_main->BtnStop->icon().pixmap(picture));
-    ImgPlay->setPixmap(m_main->BtnPlay->icon().pixmap(picture));
-    ImgRecord->setPixmap(m_main->BtnRecord->icon().pixmap(picture));
-    ImgPause->setPixmap(m_main->BtnPause->icon().pixmap(picture));
-
     SetPlayMode(Stopped);
-    setFont(m_main->font());
-    QFont large = m_main->font();
-    large.setPointSizeF(QFontInfo(large).pointSizeF() + 14);
-    LblPercent->setFont(large);
 
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -91,11 +94,17 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
             });
 }
 
-TFrmAudio::~TFrmAudio() = default;
+TFrmAudio::~TFrmAudio()
+{
+    // A document freed with the main window has answered the close query there.
+    releaseDevice();
+}
 
 void TFrmAudio::buildWindow()
 {
     auto *content = new QWidget;
+    MdpMedia = Named<MediaDevice>(this, "MdpMedia");
+    connect(MdpMedia, &MediaDevice::notify, this, &TFrmAudio::MdpMediaNotify);
     TimPlay = Named<QTimer>(this, "TimPlay");
     TimRecord = Named<QTimer>(this, "TimRecord");
     for (QTimer *timer : {TimPlay, TimRecord}) {
@@ -185,6 +194,9 @@ void TFrmAudio::buildWindow()
     layout->addWidget(PnlBottom);
     setWidget(content);
 
+    connect(TimPlay, &QTimer::timeout, this, &TFrmAudio::TimPlayTimer);
+    connect(TimRecord, &QTimer::timeout, this, &TFrmAudio::TimRecordTimer);
+    connect(TrbPosition, &QSlider::valueChanged, this, &TFrmAudio::TrbPositionChange);
     connect(TrbStartPos, &QSlider::valueChanged, this, &TFrmAudio::TrbStartPosChange);
     connect(TrbEndPos, &QSlider::valueChanged, this, &TFrmAudio::TrbEndPosChange);
     connect(BtnStartPos, &QToolButton::clicked, this, &TFrmAudio::BtnStartPosClick);
@@ -220,27 +232,6 @@ QWidget *TFrmAudio::buildMarkerPanel(const char *panel, const char *bar, const c
     return pnl;
 }
 
-void TFrmAudio::applyTexts()
-{
-    auto text = [this](const char *key, const char *english) {
-        return m_main->LookupText(QLatin1String(key), QLatin1String(english));
-    };
-    LblCurrentPos->setText(text("FrmChild.LblCurrentPos", "Current position:"));
-    LblTotLength->setText(text("FrmChild.LblTotLength", "Length:"));
-    LblStart->setText(text("FrmChild.LblStart", "Start"));
-    LblEnd->setText(text("FrmChild.LblEnd", "End"));
-    BtnStartPos->setToolTip(text("FrmChild.BtnStartPos", "Select position"));
-    BtnEndPos->setToolTip(text("FrmChild.BtnStartPos", "Select position"));
-    m_kept.saveChanges = text("FrmChild.m_aMSaveChanges", "Save changes to ");
-    m_kept.exportStatus = text("FrmChild.m_aMExport", "Sound export of %s... Converting...");
-    m_kept.setStartMarker = text("FrmChild.m_aMSetStartMaker", "Select start marker [msec]");
-    m_kept.setEndMarker = text("FrmChild.m_aMSetEndMaker", "Select end marker [msec]");
-    m_kept.dialog = text("FrmChild.m_aMDialog", "Input dialog");
-    m_kept.playbackStopped = text("FrmChild.m_aMPlaybackStopped", "Internal error. Playback stopped.");
-    m_kept.failedToClose = text("FrmChild.m_aMFailedToClose", "Failed to close.");
-    m_kept.failedToSave = text("FrmChild.m_aMFailedToSave", "Failed to save: ");
-}
-
 void TFrmAudio::SetPlayMode(int mode)
 {
     ImgStop->setVisible(mode != Playing && mode != Recording && mode != Paused);
@@ -258,9 +249,7 @@ void TFrmAudio::showEvent(QShowEvent *event)
 
 void TFrmAudio::FormShow()
 {
-    // The theme's background, panel and marker pictures follow the theme in force.
-    ImgPanel->setPixmap(m_main->ImgButtons->pixmap());
-    BtnStartPos->setIcon(BtnEndPos->icon());
+    // The background, panel and marker pictures follow the theme in force.
     m_main->ShowDocumentPictures(this);
 }
 
@@ -274,6 +263,98 @@ bool TFrmAudio::eventFilter(QObject *watched, QEvent *event)
     if (watched == PnlBottom && event->type() == QEvent::Resize)
         ImgPanel->setGeometry(PnlBottom->rect());
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TFrmAudio::TimPlayTimer()
+{
+    // A device that was closed under the timer has nothing left to follow.
+    if (!MdpMedia->isOpen()) {
+        timerFailed(TimPlay);
+        return;
+    }
+    const qint64 position = MdpMedia->position();
+    const PlaybackTick tick = EvaluatePlaybackTick(MdpMedia->length(), position, MdpMedia->mode());
+    if (tick.idle)
+        return;
+    PrbPosition->setValue(clampToInt(position));
+    UpdatingPosition = true;
+    TrbPosition->setValue(clampToInt(position));
+    UpdatingPosition = false;
+    LblPlayPos->setText(m_main->TimeLabelText(clampToInt(position)));
+    if (!tick.percent.isEmpty())
+        LblPercent->setText(tick.percent);
+    if (!tick.ended)
+        return;
+
+    PrbPosition->setValue(0);
+    // Reaching the end by itself keeps both markers; only the user's Stop resets the end one.
+    const int start = TrbStartPos->value();
+    const int end = TrbEndPos->value();
+    m_main->Stop(this);
+    TrbStartPos->setValue(start);
+    TrbEndPos->setValue(end);
+    if (m_main->FrmOptions()->ChbPlaybackLoop->isChecked())
+        m_main->Play(this);
+}
+
+void TFrmAudio::TimRecordTimer()
+{
+    // The recording ended without Stop: the sound card went away or the disk refused it.
+    if (!MdpMedia->isOpen() || MdpMedia->mode() != MediaDevice::Mode::Recording) {
+        timerFailed(TimRecord);
+        return;
+    }
+    const TFrmOptions *options = m_main->FrmOptions();
+    const bool limitReached = RecordTick(options->ChbRecordLimit->isChecked(), options->EdtRecordLimit->text(),
+                                         m_recordClock.elapsed());
+    LblPos->setText(m_main->TimeLabelText(RecordedMs));
+    if (limitReached) {
+        m_main->Stop(this);
+        m_main->RecordNext(this);
+    }
+}
+
+void TFrmAudio::StartRecordTimer()
+{
+    RecordedMs = 0;
+    m_recordClock.start();
+    TimRecord->start();
+}
+
+void TFrmAudio::timerFailed(QTimer *timer)
+{
+    timer->stop();
+    m_main->ShowMessageDialog(m_kept.playbackStopped, DialogKind::Error, DialogButton::OK);
+    m_main->Stop(this);
+}
+
+void TFrmAudio::TrbPositionChange()
+{
+    if (!MdpMedia->isOpen())
+        return;
+    const MediaDevice::Mode mode = MdpMedia->mode();
+    if (UpdatingPosition && mode != MediaDevice::Mode::Paused)
+        return;
+    if (mode == MediaDevice::Mode::Playing) {
+        // Without start and end this play runs to the end of the media.
+        MdpMedia->stop();
+        MdpMedia->setPosition(TrbPosition->value());
+        MdpMedia->play();
+    } else if (mode == MediaDevice::Mode::Stopped || mode == MediaDevice::Mode::Paused) {
+        MdpMedia->setPosition(TrbPosition->value());
+    }
+}
+
+void TFrmAudio::MdpMediaNotify()
+{
+    if (!AwaitingSaveNotice)
+        return;
+    AwaitingSaveNotice = false;
+    Modified = false;
+    CreatedFile.clear();
+    SetPlayMode(NextPlayMode(PlayMode, DocumentEvent::SaveNotice, MdpMedia->mode()));
+    if (m_main->FrmOptions()->ChbAutoClose->isChecked())
+        close();
 }
 
 void TFrmAudio::TrbStartPosChange()
@@ -302,7 +383,7 @@ void TFrmAudio::editMarker(QSlider *bar, const QString &prompt, qint64 fallback)
     const QString current = QString::number(bar->value());
     TFrmTextInput *input = m_main->FrmTextInput();
     input->setWindowTitle(m_kept.dialog);
-    input->LblValue->setText(MarkerPrompt(prompt, deviceLength(), DeviceOpen));
+    input->LblValue->setText(MarkerPrompt(prompt, deviceLength(), MdpMedia->isOpen()));
     input->EdtValue->setText(current);
     if (input->exec() != QDialog::Accepted)
         return;
@@ -312,14 +393,21 @@ void TFrmAudio::editMarker(QSlider *bar, const QString &prompt, qint64 fallback)
 
 qint64 TFrmAudio::deviceLength() const
 {
-    return 0;
+    return MdpMedia->length();
 }
 
 bool TFrmAudio::FormCloseQuery()
 {
     TimPlay->stop();
     TimRecord->stop();
-    return true;
+    if (!Modified)
+        return true;
+    const int answer = m_main->ShowMessageDialog(m_kept.saveChanges + DocumentFile, DialogKind::Confirmation,
+                                                 DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
+    if (answer == DialogAnswer::Yes)
+        // A recording whose save failed would be lost with the window: it stays open.
+        return m_main->SaveDocument(this);
+    return answer == DialogAnswer::No;
 }
 
 void TFrmAudio::closeEvent(QCloseEvent *event)
@@ -328,6 +416,21 @@ void TFrmAudio::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A save notice or other device news still queued belongs to this document.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (DeviceOpen && !MdpMedia->close())
+        m_main->ShowMessageDialog(m_kept.failedToClose, DialogKind::Error, DialogButton::OK);
+    releaseDevice();
     m_main->RemoveDocumentTab(this);
     QMdiSubWindow::closeEvent(event);
+}
+
+void TFrmAudio::releaseDevice()
+{
+    DeviceOpen = false;
+    MdpMedia->close();
+    if (!CreatedFile.isEmpty()) {
+        QFile::remove(CreatedFile);
+        CreatedFile.clear();
+    }
 }

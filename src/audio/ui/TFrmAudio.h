@@ -4,9 +4,10 @@
 
 #include "audio/DocumentState.h"
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 
-class QFileDialog;
+class MediaDevice;
 class QLabel;
 class QProgressBar;
 class QSlider;
@@ -40,13 +41,18 @@ public:
 
     /// Shows the picture of the mode (the stop picture for an unknown one) and stores it.
     void SetPlayMode(int mode);
-    /// Asks whether the document may close; false keeps it open. Switches both timers off.
+    /// Asks whether the document may close; false keeps it open. Switches both timers off;
+    /// a changed document asks whether to save, and a save that fails keeps it open.
     bool FormCloseQuery();
+
+    /// Starts counting a new recording's time from 0.
+    void StartRecordTimer();
 
     const DocumentKeptTexts &keptTexts() const { return m_kept; }
     /// Filter text of the save dialog, built at creation.
     QString saveFilter() const { return m_saveFilter; }
 
+    MediaDevice *MdpMedia = nullptr;
     QTimer *TimPlay = nullptr;
     QTimer *TimRecord = nullptr;
     QWidget *PnlMain = nullptr;
@@ -77,6 +83,10 @@ public:
     QLabel *LblPercent = nullptr;
 
 public slots:
+    void TimPlayTimer();
+    void TimRecordTimer();
+    void TrbPositionChange();
+    void MdpMediaNotify();
     void TrbStartPosChange();
     void TrbEndPosChange();
     void BtnStartPosClick();
@@ -91,14 +101,19 @@ private:
     void buildWindow();
     QWidget *buildMarkerPanel(const char *panel, const char *bar, const char *caption,
                               const char *time, const char *button, int height);
-    void applyTexts();
     void FormShow();
     void FormActivate();
     /// The marker dialog of one bar; fallback is the value a text that is no number gives.
     void editMarker(QSlider *bar, const QString &prompt, qint64 fallback);
     qint64 deviceLength() const;
+    /// A timer tick that cannot follow its device: the timer goes off, the user is told, and
+    /// the document stops.
+    void timerFailed(QTimer *timer);
+    /// Closes the device and removes the file a recording was to fill but never saved.
+    void releaseDevice();
 
     TFrmMain *m_main;
     DocumentKeptTexts m_kept;
     QString m_saveFilter;
+    QElapsedTimer m_recordClock;
 };

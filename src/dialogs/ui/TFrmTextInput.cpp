@@ -51,6 +51,7 @@ TFrmTextInput::TFrmTextInput(TFrmMain *main)
 
 void TFrmTextInput::showEvent(QShowEvent *event)
 {
+    // The button texts, then the main window's font; caption, prompt and value are the caller's.
     m_main->ApplySection(this, QStringLiteral("FrmInput"));
     QDialog::showEvent(event);
 }

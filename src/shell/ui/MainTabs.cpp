@@ -4,6 +4,7 @@
 // and the "Window" menu's list of them.
 #include "shell/ui/TFrmMain.h"
 
+#include "audio/MediaDevice.h"
 #include "audio/ui/TFrmAudio.h"
 #include "converter/TypeLists.h"
 
@@ -113,8 +114,7 @@ TFrmAudio *TFrmMain::activeDocument() const
 
 QString TFrmMain::DocumentTabCaption(const QString &file)
 {
-    return file.isEmpty() ? LookupText(QStringLiteral("FrmMain.m_aUnnamed"), QStringLiteral("Unnamed"))
-                          : FileNameOf(file);
+    return file.isEmpty() ? m_keptTexts.unnamed : FileNameOf(file);
 }
 
 TFrmAudio *TFrmMain::NewDocumentWindow(const QString &file)
@@ -154,7 +154,7 @@ void TFrmMain::ActivateDocumentTab(TFrmAudio *window)
     if (tab < 0)
         return;
     PgcWindows->setCurrentIndex(tab);
-    const bool playing = window->PlayMode == TFrmAudio::Playing;
+    const bool playing = window->MdpMedia->mode() == MediaDevice::Mode::Playing;
     BtnPause->setVisible(playing);
     BtnPlay->setVisible(!playing);
 }

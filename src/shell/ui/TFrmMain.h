@@ -186,6 +186,16 @@ public:
     void PopCloseClick();
     /// Fills the "Window" menu's list of open documents below its fixed items.
     void UpdateWindowList();
+    /// The transport commands on one document; each reports its own failure.
+    void Play(TFrmAudio *d);
+    void Pause(TFrmAudio *d);
+    void Stop(TFrmAudio *d);
+    void Record(TFrmAudio *d);
+    void RecordNext(TFrmAudio *d);
+    /// Writes a WAV document through its device; false after a reported failure.
+    bool SaveDocument(TFrmAudio *d);
+    /// Shows Pause (playing) or Play on the tool bar when d is the active document.
+    void ShowPlayButtonFor(TFrmAudio *d, bool playing);
 
     // Controls, named as the rest of the program and the tests know them.
     QWidget *PnlTop = nullptr;

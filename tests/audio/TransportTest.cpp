@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "WindowTestSupport.h"
+
+#include "audio/MediaDevice.h"
+#include "dialogs/ui/TFrmOptions.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+class Transport : public ProgramFixture
+{
+protected:
+    /// A document holding a silent WAV of the given length, as Open leaves it.
+    TFrmAudio *openSound(qint64 ms)
+    {
+        const QString path = inst.root() + QStringLiteral("sound_%1.wav").arg(ms);
+        EXPECT_TRUE(WriteSilentWav(path, ms));
+        return OpenInDocument(*main, path);
+    }
+
+    /// The play-mode picture that is showing.
+    static QString picture(TFrmAudio *d)
+    {
+        QString shown;
+        for (QLabel *image : {d->ImgStop, d->ImgPlay, d->ImgRecord, d->ImgPause}) {
+            if (image->isVisible())
+                shown += image->objectName();
+        }
+        return shown;
+    }
+};
+
+// Stopped, Playing, Paused and back, as the play-mode table has it; the tool bar, the picture
+// and the labels follow; Stop puts the end marker back at the end.
+TEST_F(Transport, PlayPauseStop)
+{
+    TFrmAudio *d = openSound(3000);
+    EXPECT_EQ(d->TrbEndPos->maximum(), 3000);
+    EXPECT_EQ(d->TrbEndPos->value(), 3000);
+    d->TrbEndPos->setValue(2500);
+
+    main->MenPlayClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_EQ(picture(d), QString("ImgPlay"));
+    EXPECT_TRUE(d->TimPlay->isActive());
+    EXPECT_TRUE(d->LblPercent->isVisible());
+    EXPECT_TRUE(main->BtnPause->isVisibleTo(main.get()));
+    EXPECT_FALSE(main->BtnPlay->isVisibleTo(main.get()));
+    ASSERT_TRUE(WaitFor([&] { return d->TrbPosition->value() > 100; }));
+    EXPECT_NE(d->LblPlayPos->text(), QString("00:00:00.000"));
+    EXPECT_TRUE(d->LblPercent->text().endsWith(" %"));
+
+    main->MenPauseClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Paused);
+    EXPECT_EQ(picture(d), QString("ImgPause"));
+    EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Paused);
+    EXPECT_TRUE(d->TimPlay->isActive()); // the timer runs on while paused
+    EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));
+    main->MenPauseClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Playing);
+    EXPECT_TRUE(main->BtnPause->isVisibleTo(main.get()));
+
+    main->MenStopClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_EQ(picture(d), QString("ImgStop"));
+    EXPECT_FALSE(d->TimPlay->isActive());
+    EXPECT_FALSE(d->LblPercent->isVisible());
+    EXPECT_EQ(d->TrbPosition->value(), 0);
+    EXPECT_EQ(d->TrbEndPos->value(), 3000);
+    EXPECT_EQ(d->LblPlayPos->text(), QString("00:00:00.000"));
+    EXPECT_EQ(d->LblPos->text(), QString("00:00:03.000"));
+    EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));
+}
+
+// A new document has nothing to play: "Playback failed." and it stays stopped. Pause never
+// pauses a recording; Record then Stop leaves an unsaved recording.
+TEST_F(Transport, RecordAndFailedPlay)
+{
+    TFrmAudio *d = main->activeDocument();
+    {
+        ModalAnswer ok({"OK"});
+        main->MenPlayClick();
+        ASSERT_EQ(ok.seen().size(), 1);
+        EXPECT_EQ(ok.seen()[0].text, QString("Playback failed."));
+        EXPECT_EQ(ok.seen()[0].title, QString("Error"));
+    }
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+
+    main->MenRecordClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(picture(d), QString("ImgRecord"));
+    EXPECT_TRUE(d->Modified);
+    EXPECT_TRUE(d->TimRecord->isActive());
+    EXPECT_TRUE(QFileInfo(QFileInfo(d->DocumentFile).path()).isDir()); // the date folder
+    main->MenPauseClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Recording);
+    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 300; }));
+    EXPECT_EQ(d->LblPos->text(), main->TimeLabelText(d->RecordedMs));
+
+    main->MenStopClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_FALSE(d->TimRecord->isActive());
+    EXPECT_TRUE(d->Modified);
+    EXPECT_GE(d->MdpMedia->length(), 250);
+    EXPECT_EQ(d->TrbEndPos->maximum(), d->MdpMedia->length());
+}
+
+// Record on a playing document switches the playback timer off, so the new recording runs on.
+TEST_F(Transport, RecordWhilePlaying)
+{
+    TFrmAudio *d = openSound(3000);
+    main->MenPlayClick();
+    ASSERT_TRUE(d->TimPlay->isActive());
+    main->MenRecordClick();
+    EXPECT_FALSE(d->TimPlay->isActive());
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Recording);
+    main->MenStopClick();
+}
+
+// The playback timer's end rules: a document under 100 ms stops at the first tick without a
+// percent; a short one ends past 100 %; the markers keep their places at the natural end.
+TEST_F(Transport, EndOfPlayback)
+{
+    TFrmAudio *tiny = openSound(80);
+    main->MenPlayClick();
+    ASSERT_TRUE(WaitFor([&] { return tiny->PlayMode == TFrmAudio::Stopped; }));
+    EXPECT_EQ(tiny->LblPercent->text(), QString("0%"));
+
+    TFrmAudio *shortOne = openSound(150);
+    main->MenPlayClick();
+    ASSERT_TRUE(WaitFor([&] { return shortOne->PlayMode == TFrmAudio::Stopped; }));
+    EXPECT_EQ(shortOne->LblPercent->text(), QString("150 %"));
+
+    TFrmAudio *d = openSound(2000);
+    d->TrbStartPos->setValue(300);
+    d->TrbEndPos->setValue(700);
+    int lowest = 1 << 30, highest = 0;
+    QObject::connect(d->TrbPosition, &QSlider::valueChanged, d, [&](int v) {
+        if (v > 0) {
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    });
+    main->MenPlayClick();
+    ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
+    EXPECT_GE(lowest, 300);
+    EXPECT_EQ(highest, 700);
+    EXPECT_EQ(d->TrbStartPos->value(), 300);
+    EXPECT_EQ(d->TrbEndPos->value(), 700);
+    EXPECT_EQ(d->LblEndPos->text(), QString("00:00:00.700"));
+    // The user's Stop puts the end marker back at the end.
+    main->MenStopClick();
+    EXPECT_EQ(d->TrbEndPos->value(), 2000);
+}
+
+// "Always loop playback" starts again from the start marker each time, until Stop.
+TEST_F(Transport, LoopPlayback)
+{
+    main->FrmOptions()->ChbPlaybackLoop->setChecked(true);
+    TFrmAudio *d = openSound(300);
+    d->TrbStartPos->setValue(100);
+    int restarts = 0;
+    int last = 0;
+    QObject::connect(d->TrbPosition, &QSlider::valueChanged, d, [&](int v) {
+        if (v > 0 && v < last)
+            ++restarts;
+        if (v > 0)
+            last = v;
+    });
+    main->MenPlayClick();
+    ASSERT_TRUE(WaitFor([&] { return restarts >= 2; }));
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_EQ(d->TrbStartPos->value(), 100);
+    main->MenStopClick();
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_FALSE(d->TimPlay->isActive());
+}
+
+// With a recording limit of 0 every recording ends at its first tick.
+TEST_F(Transport, RecordLimitZero)
+{
+    main->FrmOptions()->ChbRecordLimit->setChecked(true);
+    main->FrmOptions()->EdtRecordLimit->setText("0");
+    TFrmAudio *d = main->activeDocument();
+    int ticks = 0;
+    QObject::connect(d->TimRecord, &QTimer::timeout, d, [&] { ++ticks; });
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return d->PlayMode != TFrmAudio::Recording; }));
+    WaitFor([] { return false; }, 150);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(d->TimRecord->isActive());
+    EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Stopped);
+}
+
+// The marker dialogs: the prompt names the length; the same value and Cancel change nothing,
+// a value beyond the length stops at the end, and text that is no number gives the length for
+// the end marker.
+TEST_F(Transport, MarkerDialogs)
+{
+    TFrmAudio *d = openSound(10000);
+    auto answer = [&](QToolButton *button, const QString &text, const QString &which) {
+        TextInputAnswer input(text, which);
+        button->click();
+        EXPECT_TRUE(input.answered());
+        return input.prompt();
+    };
+    EXPECT_EQ(answer(d->BtnEndPos, "4000", "BtnOK"), QString("Select end marker [msec] (0 - 10000)"));
+    EXPECT_EQ(d->TrbEndPos->value(), 4000);
+    EXPECT_EQ(d->LblEndPos->text(), QString("00:00:04.000"));
+    answer(d->BtnEndPos, "4000", "BtnOK");
+    EXPECT_EQ(d->TrbEndPos->value(), 4000);
+    answer(d->BtnEndPos, "100", "BtnCancel");
+    EXPECT_EQ(d->TrbEndPos->value(), 4000);
+    answer(d->BtnEndPos, "25000", "BtnOK");
+    EXPECT_EQ(d->TrbEndPos->value(), 10000);
+    answer(d->BtnEndPos, "500", "BtnOK");
+    answer(d->BtnEndPos, "later", "BtnOK");
+    EXPECT_EQ(d->TrbEndPos->value(), 10000);
+
+    EXPECT_EQ(answer(d->BtnStartPos, "1500", "BtnOK"), QString("Select start marker [msec] (0 - 10000)"));
+    EXPECT_EQ(d->TrbStartPos->value(), 1500);
+    answer(d->BtnStartPos, "soon", "BtnOK");
+    EXPECT_EQ(d->TrbStartPos->value(), 0);
+}
+
+// The Play/Pause button follows the active document: a stopped one shows Play, the playing
+// one Pause.
+TEST_F(Transport, PlayButtonFollowsActiveDocument)
+{
+    TFrmAudio *playing = openSound(5000);
+    main->MenPlayClick();
+    TFrmAudio *stopped = openSound(1000);
+    EXPECT_EQ(main->activeDocument(), stopped);
+    EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));
+    EXPECT_FALSE(main->BtnPause->isVisibleTo(main.get()));
+    const int tab = main->documentWindows().indexOf(playing);
+    QTest::mouseClick(main->PgcWindows, Qt::LeftButton, {}, main->PgcWindows->tabRect(tab).center());
+    EXPECT_EQ(main->activeDocument(), playing);
+    EXPECT_TRUE(main->BtnPause->isVisibleTo(main.get()));
+    EXPECT_FALSE(main->BtnPlay->isVisibleTo(main.get()));
+    main->MenStopClick();
+}
+
+// Closing a recorded, unsaved document asks "Save changes to " with its file: Cancel keeps
+// it with its timers off, No leaves no file behind, Yes writes the file.
+TEST_F(Transport, CloseRecordedDocument)
+{
+    TFrmAudio *d = main->activeDocument();
+    const QString file = d->DocumentFile;
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    {
+        ModalAnswer cancel({"Cancel"});
+        main->MenCloseClick();
+        ASSERT_EQ(cancel.seen().size(), 1);
+        EXPECT_EQ(cancel.seen()[0].text, "Save changes to " + file);
+        EXPECT_EQ(cancel.seen()[0].title, QString("Confirmation"));
+    }
+    ASSERT_EQ(main->documentWindows().size(), 1);
+    EXPECT_FALSE(d->TimRecord->isActive());
+    {
+        ModalAnswer no({"No"});
+        main->MenCloseClick();
+        ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    main->MenNewClick();
+    TFrmAudio *e = main->activeDocument();
+    const QString kept = e->DocumentFile;
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return e->RecordedMs >= 300; }));
+    {
+        ModalAnswer yes({"Yes"});
+        main->MenCloseClick();
+        ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));
+    }
+    const SoundFacts facts = ReadSoundFacts(kept);
+    EXPECT_GE(facts.milliseconds, 250);
+}
+
+// "Close all" asks once for every changed document, each naming its own file.
+TEST_F(Transport, CloseAllAsksEachChanged)
+{
+    TFrmAudio *first = main->activeDocument();
+    main->MenRecordClick();
+    main->MenNewClick();
+    TFrmAudio *second = main->activeDocument();
+    main->MenRecordClick();
+    main->MenNewClick(); // unchanged: closes without a question
+    ASSERT_TRUE(WaitFor([&] { return second->RecordedMs >= 100; }));
+    const QStringList files = {first->DocumentFile, second->DocumentFile};
+    ModalAnswer no({"No", "No"});
+    main->MenCloseAllClick();
+    ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));
+    ASSERT_EQ(no.seen().size(), 2);
+    QStringList asked = {no.seen()[0].text, no.seen()[1].text};
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"Save changes to " + files[0], "Save changes to " + files[1]}));
+}
+} // namespace
