@@ -460,6 +460,10 @@ TEST_F(ConverterWindow, TargetFolderHistory)
     EXPECT_EQ(conv->CbbTargetDir->itemText(1), files.path() + "/f7");
     EXPECT_NE(conv->CbbTargetDir->findText("/"), -1);
     EXPECT_EQ(conv->CbbTargetDir->findText(files.path() + "/f"), -1);
+
+    // Escape does not close the window.
+    QTest::keyClick(conv, Qt::Key_Escape);
+    EXPECT_TRUE(conv->isVisible());
 }
 
 // Browse opens on the current folder and puts the chosen one, with its "/", into the box

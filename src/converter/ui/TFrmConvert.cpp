@@ -21,17 +21,18 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr int kHistory = 20;
@@ -227,41 +228,37 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
 
 void TFrmConvert::buildImgList()
 {
-    // Two small pictures drawn for the screen's scale: a note for files, and a list with a
-    // sorting arrow for the column headers.
+    // Two small pictures drawn for the screen's scale on a 16 x 16 grid: a note for files, and
+    // a list with a sorting arrow for the column headers.
     const int size = m_main->ScaleForScreen(16);
-    const qreal unit = size / 16.0;
-    QPixmap note(size, size);
-    note.fill(Qt::transparent);
-    {
-        QPainter p(&note);
+    auto picture = [size](const std::function<void(QPainter &)> &draw) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(unit, unit);
+        p.scale(size / 16.0, size / 16.0);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(40, 70, 140));
+        draw(p);
+        return QIcon(pixmap);
+    };
+    const QColor ink(40, 70, 140);
+    const QIcon note = picture([&](QPainter &p) {
+        p.setBrush(ink);
         p.drawEllipse(QRectF(2, 10, 6, 5));
         p.drawEllipse(QRectF(9, 8, 6, 5));
         p.drawRect(QRectF(6.5, 2, 1.5, 10.5));
         p.drawRect(QRectF(13.5, 1, 1.5, 9.5));
         p.drawPolygon(QPolygonF({QPointF(6.5, 2), QPointF(15, 0.5), QPointF(15, 3), QPointF(6.5, 4.5)}));
-    }
-    QPixmap header(size, size);
-    header.fill(Qt::transparent);
-    {
-        QPainter p(&header);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(unit, unit);
-        p.setPen(Qt::NoPen);
+    });
+    const QIcon header = picture([&](QPainter &p) {
         p.setBrush(QColor(90, 90, 90));
         for (int line = 0; line < 4; ++line)
             p.drawRect(QRectF(1, 2 + line * 3.5, 8, 1.6));
-        p.setBrush(QColor(40, 70, 140));
-        QPainterPath arrow;
-        arrow.addPolygon(QPolygonF({QPointF(11, 9), QPointF(15, 9), QPointF(13, 14)}));
-        p.drawPath(arrow);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({QPointF(11, 9), QPointF(15, 9), QPointF(13, 14)}));
         p.drawRect(QRectF(12.3, 2, 1.4, 7.5));
-    }
-    ImgList = {QIcon(note), QIcon(header)};
+    });
+    ImgList = {note, header};
 }
 
 void TFrmConvert::showEvent(QShowEvent *event)
@@ -632,13 +629,16 @@ void TFrmConvert::CbbTargetDirChange(const QString &text)
 
 void TFrmConvert::AddTargetFolder(const QString &path, bool top)
 {
-    // Changing the items must not change what the user is typing, nor come back here.
+    // Changing the items must not change what the user is typing (nor the completion the box
+    // offers), and must not come back here.
     if (m_updatingHistory)
         return;
     m_updatingHistory = true;
     QLineEdit *edit = CbbTargetDir->lineEdit();
     const QString text = CbbTargetDir->currentText();
     const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectedText().size();
     const int found = CbbTargetDir->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0)
         CbbTargetDir->removeItem(found);
@@ -650,15 +650,17 @@ void TFrmConvert::AddTargetFolder(const QString &path, bool top)
             CbbTargetDir->insertItem(0, path);
         else
             CbbTargetDir->addItem(path);
+        if (found >= 0)
+            CbbTargetDir->setCurrentIndex(0);
     }
-    if (exists && found >= 0) {
-        CbbTargetDir->setCurrentIndex(0);
-        if (CbbTargetDir->currentText() == text)
-            edit->setCursorPosition(cursor);
-    } else {
-        CbbTargetDir->setCurrentIndex(-1);
+    if (!(exists && found >= 0) && CbbTargetDir->currentText() != text)
         CbbTargetDir->setEditText(text);
-        edit->setCursorPosition(cursor);
+    if (CbbTargetDir->currentText() == text
+        && (edit->cursorPosition() != cursor || edit->selectionStart() != selectionStart)) {
+        if (selectionLength > 0)
+            edit->setSelection(selectionStart, selectionLength);
+        else
+            edit->setCursorPosition(cursor);
     }
     m_updatingHistory = false;
 }
@@ -756,6 +758,17 @@ void TFrmConvert::BtnConvertClick()
     }
     if (LisFiles->topLevelItemCount() == 0 && ChkAutoClose->isChecked())
         accept();
+}
+
+void TFrmConvert::keyPressEvent(QKeyEvent *event)
+{
+    // The window has no Cancel button, so Escape closes nothing; with "-conv" it would end
+    // the program.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFrmConvert::done(int result)
