@@ -670,6 +670,7 @@ TEST_F(ConverterWindow, UserConvertsFiles)
     EXPECT_EQ(conv->TargetNames(), QStringList({"Song 03.mp3"}));
     EXPECT_TRUE(conv->isVisible());
     EXPECT_FALSE(main->FrmProgress()->isVisible());
+    EXPECT_EQ(main->FrmProgress()->parentWidget(), main.get());
     EXPECT_GT(QFileInfo(out + "Song 01.mp3").size(), 1000);
     EXPECT_GT(QFileInfo(out + "Song 02.mp3").size(), 1000);
     EXPECT_FALSE(QFile::exists(out + "Song 03.mp3"));

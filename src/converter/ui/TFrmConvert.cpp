@@ -750,7 +750,7 @@ void TFrmConvert::BtnConvertClick()
     case BatchOutcome::Start::Ran:
         break;
     }
-    progress->close();
+    progress->CloseRun();
     if (outcome.failures > 0) {
         QString message = m_aMFailedToConvert;
         message.replace(QLatin1String("%d"), QString::number(outcome.failures));

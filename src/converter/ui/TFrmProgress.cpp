@@ -100,6 +100,13 @@ void TFrmProgress::ShowOver(QWidget *owner)
     raise();
 }
 
+void TFrmProgress::CloseRun()
+{
+    close();
+    if (parentWidget() != m_main)
+        setParent(m_main, windowFlags());
+}
+
 bool TFrmProgress::StopRequested() const
 {
     return m_converter && m_converter->stopRequested();

@@ -30,6 +30,9 @@ public:
     /// Shows the window above owner (the converter during a batch, the main window otherwise),
     /// usable while owner waits in a modal loop.
     void ShowOver(QWidget *owner);
+    /// Closes the window at the end of a run (which sets the stop flag, as any closing does)
+    /// and gives it back to the main window, so it never outlives the window it was shown over.
+    void CloseRun();
     /// The stop flag of the followed converter: Stop, the close box, Cancel in the overwrite
     /// question.
     bool StopRequested() const;
