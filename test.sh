@@ -9,11 +9,16 @@ root=$(pwd)
 ./scripts/build.sh
 
 pulse_dir=$(mktemp -d /tmp/wavorin-pulse.XXXXXX)
-cleanup() { "$root/scripts/pulse.sh" stop "$pulse_dir"; rm -rf "$pulse_dir"; }
+cleanup() {
+  "$root/scripts/pulse.sh" stop "$pulse_dir" || true
+  rm -rf "$pulse_dir" 2>/dev/null || true
+}
 trap cleanup EXIT
 PULSE_SERVER=$(./scripts/pulse.sh "$pulse_dir")
 export PULSE_SERVER
 
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j"$(nproc)" "$@"
+status=0
+ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+exit $status

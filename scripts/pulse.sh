@@ -7,7 +7,15 @@ if [ "${1:-}" = "stop" ]; then
   dir=$2
   if [ -f "$dir/keeper.pid" ]; then kill "$(cat "$dir/keeper.pid")" 2>/dev/null || true; fi
   pidfile="$dir/runtime/pulse/pid"
-  if [ -f "$pidfile" ]; then kill "$(cat "$pidfile")" 2>/dev/null || true; fi
+  if [ -f "$pidfile" ]; then
+    pid=$(cat "$pidfile")
+    kill "$pid" 2>/dev/null || true
+    # The server removes its runtime files as it goes; wait so the folder can be deleted.
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
   exit 0
 fi
 
