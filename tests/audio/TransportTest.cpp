@@ -209,6 +209,63 @@ TEST_F(Transport, RecordLimitZero)
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Stopped);
 }
 
+// Moving the position bar while playing plays on from there; Play on a paused document goes
+// on from the bar's position to the end of the sound, past the end marker.
+TEST_F(Transport, PositionBarAndPausedPlay)
+{
+    TFrmAudio *d = openSound(3000);
+    d->TrbEndPos->setValue(1000);
+    main->MenPlayClick();
+    ASSERT_TRUE(WaitFor([&] { return d->TrbPosition->value() > 0; }));
+    d->TrbPosition->setValue(2000);
+    EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Playing);
+    EXPECT_GE(d->MdpMedia->position(), 2000);
+
+    main->MenPauseClick();
+    ASSERT_EQ(d->PlayMode, TFrmAudio::Paused);
+    d->TrbPosition->setValue(2500);
+    EXPECT_EQ(d->MdpMedia->position(), 2500);
+    int highest = 0;
+    QObject::connect(d->TrbPosition, &QSlider::valueChanged, d, [&](int v) { highest = std::max(highest, v); });
+    main->MenPlayClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_GE(d->MdpMedia->position(), 2500);
+    ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
+    EXPECT_EQ(highest, 3000);
+}
+
+// A playback timer that finds its device closed stops the document with "Internal error.
+// Playback stopped."
+TEST_F(Transport, PlaybackTimerFailure)
+{
+    TFrmAudio *d = openSound(3000);
+    main->MenPlayClick();
+    ModalAnswer ok({"OK"});
+    d->MdpMedia->close();
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->PlayMode == TFrmAudio::Stopped; }));
+    EXPECT_EQ(ok.seen()[0].text, QString("Internal error. Playback stopped."));
+    EXPECT_FALSE(d->TimPlay->isActive());
+}
+
+// The device's notice of a save that Record next started clears the changed flag and, with
+// "Close files automatically" on, closes the window without a question.
+TEST_F(Transport, SaveNoticeClosesDocument)
+{
+    TFrmAudio *d = main->activeDocument();
+    const QString file = d->DocumentFile;
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    main->MenStopClick();
+    ASSERT_TRUE(main->FrmOptions()->ChbAutoClose->isChecked());
+    d->AwaitingSaveNotice = true;
+    d->MdpMedia->setNotify(true);
+    ASSERT_TRUE(d->MdpMedia->save());
+    ModalAnswer none({"Cancel"});
+    ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));
+    EXPECT_TRUE(none.seen().isEmpty());
+    EXPECT_GE(ReadSoundFacts(file).milliseconds, 150);
+}
+
 // The marker dialogs: the prompt names the length; the same value and Cancel change nothing,
 // a value beyond the length stops at the end, and text that is no number gives the length for
 // the end marker.
@@ -246,7 +303,8 @@ TEST_F(Transport, PlayButtonFollowsActiveDocument)
 {
     TFrmAudio *playing = openSound(5000);
     main->MenPlayClick();
-    TFrmAudio *stopped = openSound(1000);
+    main->MenNewClick();
+    TFrmAudio *stopped = main->activeDocument();
     EXPECT_EQ(main->activeDocument(), stopped);
     EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));
     EXPECT_FALSE(main->BtnPause->isVisibleTo(main.get()));

@@ -202,8 +202,11 @@ void TFrmMain::Stop(TFrmAudio *d)
     d->TimPlay->stop();
     d->TimRecord->stop();
     ShowPlayButtonFor(d, false);
-    if (!d->DeviceOpen)
+    if (!d->DeviceOpen) {
+        // Nothing to stop in the device, but the document is stopped all the same.
+        d->SetPlayMode(DocumentState::NextPlayMode(d->PlayMode, DocumentEvent::Stop, device->mode()));
         return;
+    }
     if (!device->stop()) {
         ShowMessageDialog(m_keptTexts.stopFailed,
                           DialogKind::Error, DialogButton::OK);

@@ -171,6 +171,10 @@ void TFrmAudio::buildWindow()
     LblPos = makeLabel(PnlBottom, "LblPos", QStringLiteral("00:00:00.000"));
     LblPercent = makeLabel(PnlBottom, "LblPercent", QStringLiteral("0%"));
     LblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Designed 14 points larger than the window's text; a new window font keeps that distance.
+    QFont large = LblPercent->font();
+    large.setPointSizeF(QFontInfo(large).pointSizeF() + 14);
+    LblPercent->setFont(large);
     LblPercent->hide();
     auto *times = new QGridLayout;
     times->setVerticalSpacing(0);
@@ -267,8 +271,10 @@ bool TFrmAudio::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmAudio::TimPlayTimer()
 {
-    // A device that was closed under the timer has nothing left to follow.
+    // A device that was closed under the timer has nothing left to follow; the next Play
+    // opens it again.
     if (!MdpMedia->isOpen()) {
+        DeviceOpen = false;
         timerFailed(TimPlay);
         return;
     }

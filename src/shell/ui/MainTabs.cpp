@@ -142,8 +142,9 @@ TFrmAudio *TFrmMain::NewDocumentWindow(const QString &file)
         QTimer::singleShot(0, this, &TFrmMain::UpdateWindowList);
     });
     connect(window, &QWidget::windowTitleChanged, this, &TFrmMain::UpdateWindowList);
-    PgcWindows->setCurrentIndex(tab);
     MdiArea->setActiveSubWindow(window);
+    // The window became active before it had a tab: select it and set the tool bar now.
+    ActivateDocumentTab(window);
     UpdateWindowList();
     return window;
 }
