@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +121,21 @@ TEST_F(DocumentWindow, MarkerSwitches)
         EXPECT_TRUE(d->PnlEndPos->isHidden());
         EXPECT_FALSE(d->PnlStartPos->isHidden());
     }
+}
+
+// A new recording never names a file that exists or that an open document names: "_2", "_3",
+// … go before ".wav".
+TEST_F(DocumentWindow, AutomaticNameIsFree)
+{
+    const QDateTime now(QDate(2024, 3, 9), QTime(14, 5, 7));
+    const QString plain = main->projectFolder() + "2024-03-09/Audio_20240309_140507.wav";
+    EXPECT_EQ(main->AutomaticName(now), plain);
+    QDir().mkpath(main->projectFolder() + "2024-03-09");
+    ASSERT_TRUE(WriteAll(plain, "taken"));
+    const QString second = main->projectFolder() + "2024-03-09/Audio_20240309_140507_2.wav";
+    EXPECT_EQ(main->AutomaticName(now), second);
+    main->activeDocument()->DocumentFile = second;
+    EXPECT_EQ(main->AutomaticName(now), main->projectFolder() + "2024-03-09/Audio_20240309_140507_3.wav");
 }
 
 // On a document whose device is not open, the marker dialogs offer "(0 - 0)"; a value for the

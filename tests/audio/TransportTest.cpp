@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProcess>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -116,6 +117,30 @@ TEST_F(Transport, RecordAndFailedPlay)
     EXPECT_TRUE(d->Modified);
     EXPECT_GE(d->MdpMedia->length(), 250);
     EXPECT_EQ(d->TrbEndPos->maximum(), d->MdpMedia->length());
+}
+
+// Record on a document opened from an MP3 records into the same path with ".wav" and leaves
+// the MP3 alone.
+TEST_F(Transport, RecordOnMp3Document)
+{
+    const QString wav = inst.root() + "take.wav";
+    const QString mp3 = inst.root() + "take.mp3";
+    ASSERT_TRUE(WriteSilentWav(wav, 1000));
+    QProcess lame;
+    lame.start(inst.programFolder() + "bin/lame", {"--quiet", wav, mp3});
+    ASSERT_TRUE(lame.waitForFinished(30000));
+    ASSERT_TRUE(QFile::remove(wav));
+    const QByteArray before = ReadAll(mp3);
+    TFrmAudio *d = OpenInDocument(*main, mp3);
+    main->MenRecordClick();
+    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(d->DocumentFile, wav);
+    EXPECT_EQ(d->WorkingFile, wav);
+    EXPECT_EQ(d->MdpMedia->fileName(), wav);
+    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    ASSERT_TRUE(main->SaveDocument(d));
+    EXPECT_GE(ReadSoundFacts(wav).milliseconds, 150);
+    EXPECT_EQ(ReadAll(mp3), before);
 }
 
 // Record on a playing document switches the playback timer off, so the new recording runs on.

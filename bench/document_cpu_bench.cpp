@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+// CPU used by the whole program while one document window plays or records: the main window,
+// the document's 50 ms timers with their label, bar and picture updates (painted on the
+// offscreen platform), and its media device on the virtual card.
+//   bench_document_cpu [seconds]
+#include "audio/MediaDevice.h"
+#include "audio/ui/TFrmAudio.h"
+#include "shell/ui/TFrmMain.h"
+
+#include "audio_bench_tools.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+bool MakeTone(const QString &path, int seconds)
+{
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    std::vector<short> second(44100 * 2);
+    for (int i = 0; i < 44100; ++i)
+        second[size_t(2 * i)] = second[size_t(2 * i + 1)] = short(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+    for (int s = 0; s < seconds; ++s)
+        sf_writef_short(file, second.data(), 44100);
+    return sf_close(file) == 0;
+}
+
+/// Percent of one core the process used over the next seconds, the document's own timers
+/// doing the work.
+double Measure(int seconds)
+{
+    RunFor(1000, [] {}); // settle
+    const double cpu = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    RunFor(seconds * 1000, [] {});
+    return 100.0 * (CpuSeconds() - cpu) / (double(clock.nsecsElapsed()) / 1e9);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("WAVORIN_AUDIO", "virtual");
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/user")));
+    qputenv("WAVORIN_COMMON_DATA_DIR", QFile::encodeName(dir.path() + QStringLiteral("/common")));
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const QString tone = dir.path() + QStringLiteral("/tone.wav");
+    if (!MakeTone(tone, seconds + 3))
+        return 1;
+
+    TFrmMain main(QStringLiteral(WAVORIN_PROGRAM_DIR), {});
+    main.show();
+    std::printf("%d s for each measurement, virtual card, offscreen windows\n", seconds);
+    std::printf("%-24s %5.2f %% of one core\n", "idle, one new document", Measure(2));
+
+    TFrmAudio *d = main.NewDocumentWindow(tone);
+    d->DocumentFile = d->WorkingFile = tone;
+    d->MdpMedia->setFileName(tone);
+    d->DeviceOpen = d->MdpMedia->open();
+    main.Stop(d);
+    main.Play(d);
+    if (d->PlayMode != TFrmAudio::Playing)
+        return 1;
+    std::printf("%-24s %5.2f %% of one core\n", "playing", Measure(seconds));
+    main.Stop(d);
+
+    main.MenNewClick();
+    TFrmAudio *r = main.activeDocument();
+    main.Record(r);
+    if (r->PlayMode != TFrmAudio::Recording)
+        return 1;
+    std::printf("%-24s %5.2f %% of one core\n", "recording", Measure(seconds));
+    main.Stop(r);
+    r->Modified = false;
+    std::printf("goal: under 2 %% of one core\n");
+    return 0;
+}
