@@ -13,30 +13,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <sndfile.h>
-
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace {
-bool MakeTone(const QString &path, int seconds)
-{
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    std::vector<short> second(44100 * 2);
-    for (int i = 0; i < 44100; ++i)
-        second[size_t(2 * i)] = second[size_t(2 * i + 1)] = short(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
-    for (int s = 0; s < seconds; ++s)
-        sf_writef_short(file, second.data(), 44100);
-    return sf_close(file) == 0;
-}
-
 /// Percent of one core the process used over the next seconds, the document's own timers
 /// doing the work.
 double Measure(int seconds)
@@ -60,8 +39,9 @@ int main(int argc, char **argv)
     qputenv("WAVORIN_COMMON_DATA_DIR", QFile::encodeName(dir.path() + QStringLiteral("/common")));
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    const QString tone = dir.path() + QStringLiteral("/tone.wav");
-    if (!MakeTone(tone, seconds + 3))
+    const QString sound = dir.path() + QStringLiteral("/sound.wav");
+    // Silence costs the player what a tone costs.
+    if (!MakeSilentWav(sound, qint64(seconds + 3) * 44100))
         return 1;
 
     TFrmMain main(QStringLiteral(WAVORIN_PROGRAM_DIR), {});
@@ -69,9 +49,9 @@ int main(int argc, char **argv)
     std::printf("%d s for each measurement, virtual card, offscreen windows\n", seconds);
     std::printf("%-24s %5.2f %% of one core\n", "idle, one new document", Measure(2));
 
-    TFrmAudio *d = main.NewDocumentWindow(tone);
-    d->DocumentFile = d->WorkingFile = tone;
-    d->MdpMedia->setFileName(tone);
+    TFrmAudio *d = main.NewDocumentWindow(sound);
+    d->DocumentFile = d->WorkingFile = sound;
+    d->MdpMedia->setFileName(sound);
     d->DeviceOpen = d->MdpMedia->open();
     main.Stop(d);
     main.Play(d);

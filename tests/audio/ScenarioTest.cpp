@@ -45,8 +45,8 @@ TEST_F(Scenario, RecordStopSavePlayByKeys)
 
     QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(d->Modified);
-    const SoundFacts saved = ReadSoundFacts(file);
-    const SoundFacts recordingTemplate = ReadSoundFacts(inst.programFolder() + "bin/main.wav");
+    const ReadSound saved = ReadBack(file, false);
+    const ReadSound recordingTemplate = ReadBack(inst.programFolder() + "bin/main.wav", false);
     EXPECT_EQ(saved.sampleRate, recordingTemplate.sampleRate);
     EXPECT_EQ(saved.channels, recordingTemplate.channels);
     // The sample type is the template's; the header may be the extensible form of WAV.
@@ -54,7 +54,8 @@ TEST_F(Scenario, RecordStopSavePlayByKeys)
     EXPECT_TRUE((saved.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV
                 || (saved.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX)
         << std::hex << saved.format;
-    EXPECT_LE(std::abs(saved.milliseconds - recorded), 100) << saved.milliseconds << " vs " << recorded;
+    const qint64 savedMs = SoundMs(file);
+    EXPECT_LE(std::abs(savedMs - recorded), 100) << savedMs << " vs " << recorded;
     EXPECT_EQ(main->PgcWindows->tabText(0), file.mid(dateFolder.size()));
     EXPECT_EQ(d->MdpMedia->fileName(), file);
 

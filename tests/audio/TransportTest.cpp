@@ -139,7 +139,7 @@ TEST_F(Transport, RecordOnMp3Document)
     EXPECT_EQ(d->MdpMedia->fileName(), wav);
     ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
     ASSERT_TRUE(main->SaveDocument(d));
-    EXPECT_GE(ReadSoundFacts(wav).milliseconds, 150);
+    EXPECT_GE(SoundMs(wav), 150);
     EXPECT_EQ(ReadAll(mp3), before);
 }
 
@@ -288,7 +288,7 @@ TEST_F(Transport, SaveNoticeClosesDocument)
     ModalAnswer none({"Cancel"});
     ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));
     EXPECT_TRUE(none.seen().isEmpty());
-    EXPECT_GE(ReadSoundFacts(file).milliseconds, 150);
+    EXPECT_GE(SoundMs(file), 150);
 }
 
 // The marker dialogs: the prompt names the length; the same value and Cancel change nothing,
@@ -376,8 +376,7 @@ TEST_F(Transport, CloseRecordedDocument)
         main->MenCloseClick();
         ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));
     }
-    const SoundFacts facts = ReadSoundFacts(kept);
-    EXPECT_GE(facts.milliseconds, 250);
+    EXPECT_GE(SoundMs(kept), 250);
 }
 
 // "Close all" asks once for every changed document, each naming its own file.

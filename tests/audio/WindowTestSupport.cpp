@@ -9,12 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
 #include <QTimer>
-
-#include <sndfile.h>
-
-#include <vector>
 
 TextInputAnswer::TextInputAnswer(const QString &text, const QString &button)
 {
@@ -71,35 +66,10 @@ void ProgramFixture::closeProgram()
     main->close();
 }
 
-bool WriteSilentWav(const QString &path, qint64 ms)
+qint64 SoundMs(const QString &path)
 {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const std::vector<short> silence(size_t(ms * 441 / 10) * 2, 0);
-    const sf_count_t frames = sf_writef_short(file, silence.data(), sf_count_t(silence.size() / 2));
-    sf_close(file);
-    return frames == sf_count_t(silence.size() / 2);
-}
-
-SoundFacts ReadSoundFacts(const QString &path)
-{
-    SF_INFO info{};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file)
-        return {};
-    sf_close(file);
-    SoundFacts facts;
-    facts.sampleRate = info.samplerate;
-    facts.channels = info.channels;
-    facts.format = info.format;
-    facts.frames = info.frames;
-    facts.milliseconds = info.samplerate ? info.frames * 1000 / info.samplerate : 0;
-    return facts;
+    const ReadSound sound = ReadBack(path, false);
+    return sound.sampleRate ? sound.frames * 1000 / sound.sampleRate : 0;
 }
 
 TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "AudioTestTools.h"
 #include "ModalAnswer.h"
 #include "TestFolders.h"
 #include "audio/ui/TFrmAudio.h"
@@ -13,19 +14,14 @@
 
 class QSlider;
 
-/// Writes a silent WAV in the recording template's format (44100 Hz, 16 bit, stereo).
-bool WriteSilentWav(const QString &path, qint64 ms);
-
-/// What a sound file holds, as libsndfile reads it; all 0 when it cannot be read.
-struct SoundFacts
+/// Writes a silent WAV of ms milliseconds in the recording template's format.
+inline bool WriteSilentWav(const QString &path, qint64 ms)
 {
-    int sampleRate = 0;
-    int channels = 0;
-    int format = 0; ///< libsndfile's major type and subtype
-    qint64 frames = 0;
-    qint64 milliseconds = 0;
-};
-SoundFacts ReadSoundFacts(const QString &path);
+    return MakeSound(path, ms * 44100 / 1000);
+}
+
+/// The length of a sound file in milliseconds, 0 when it cannot be read.
+qint64 SoundMs(const QString &path);
 
 /// A new document holding path, as opening a file leaves it: device open, markers spanning
 /// the sound, stopped.

@@ -83,6 +83,14 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
     m_saveFilter = BuildSaveFilter();
     MdpMedia->setWait(false);
 
+    // The labels the timers rewrite 20 times a second keep one size in the window's font, so
+    // that a new text repaints the label alone and never lays the window out again.
+    for (QLabel *label : {LblPlayPos, LblPos, LblPercent}) {
+        const QFontMetrics metrics = label->fontMetrics();
+        const QString widest = label == LblPercent ? QStringLiteral("10000 %") : QStringLiteral("0000:00:00.000");
+        label->setFixedSize(metrics.horizontalAdvance(widest) + 2, metrics.height());
+    }
+
     const QSize client = m_main->centralWidget()->size();
     setGeometry(0, 0, client.width() - 5, client.height() - 105);
     SetPlayMode(Stopped);
