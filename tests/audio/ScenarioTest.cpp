@@ -61,21 +61,15 @@ TEST_F(Scenario, RecordStopSavePlayByKeys)
 
     d->TrbStartPos->setValue(300);
     d->TrbEndPos->setValue(900);
-    int lowest = 1 << 30, highest = 0;
-    QObject::connect(d->TrbPosition, &QSlider::valueChanged, d, [&](int v) {
-        if (v > 0) {
-            lowest = std::min(lowest, v);
-            highest = std::max(highest, v);
-        }
-    });
+    PositionSpan span(d);
     QTest::keyClick(main.get(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(d->PlayMode, TFrmAudio::Playing);
     EXPECT_TRUE(d->ImgPlay->isVisible());
     EXPECT_TRUE(main->BtnPause->isVisibleTo(main.get()));
     EXPECT_FALSE(main->BtnPlay->isVisibleTo(main.get()));
     ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
-    EXPECT_GE(lowest, 300);
-    EXPECT_EQ(highest, 900);
+    EXPECT_GE(span.lowest, 300);
+    EXPECT_EQ(span.highest, 900);
     EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));
     EXPECT_EQ(d->LblPlayPos->text(), QString("00:00:00.000"));
 }

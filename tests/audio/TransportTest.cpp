@@ -175,17 +175,11 @@ TEST_F(Transport, EndOfPlayback)
     TFrmAudio *d = openSound(2000);
     d->TrbStartPos->setValue(300);
     d->TrbEndPos->setValue(700);
-    int lowest = 1 << 30, highest = 0;
-    QObject::connect(d->TrbPosition, &QSlider::valueChanged, d, [&](int v) {
-        if (v > 0) {
-            lowest = std::min(lowest, v);
-            highest = std::max(highest, v);
-        }
-    });
+    PositionSpan span(d);
     main->MenPlayClick();
     ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
-    EXPECT_GE(lowest, 300);
-    EXPECT_EQ(highest, 700);
+    EXPECT_GE(span.lowest, 300);
+    EXPECT_EQ(span.highest, 700);
     EXPECT_EQ(d->TrbStartPos->value(), 300);
     EXPECT_EQ(d->TrbEndPos->value(), 700);
     EXPECT_EQ(d->LblEndPos->text(), QString("00:00:00.700"));
@@ -250,13 +244,12 @@ TEST_F(Transport, PositionBarAndPausedPlay)
     ASSERT_EQ(d->PlayMode, TFrmAudio::Paused);
     d->TrbPosition->setValue(2500);
     EXPECT_EQ(d->MdpMedia->position(), 2500);
-    int highest = 0;
-    QObject::connect(d->TrbPosition, &QSlider::valueChanged, d, [&](int v) { highest = std::max(highest, v); });
+    PositionSpan span(d);
     main->MenPlayClick();
     EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
     EXPECT_GE(d->MdpMedia->position(), 2500);
     ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
-    EXPECT_EQ(highest, 3000);
+    EXPECT_EQ(span.highest, 3000);
 }
 
 // A playback timer that finds its device closed stops the document with "Internal error.

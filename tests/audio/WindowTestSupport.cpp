@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 TextInputAnswer::TextInputAnswer(const QString &text, const QString &button)
@@ -84,4 +85,14 @@ TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path)
     // Stop sets the bars' ranges to the sound and the end marker to its end.
     main.Stop(d);
     return d;
+}
+
+PositionSpan::PositionSpan(TFrmAudio *d)
+{
+    QObject::connect(d->TrbPosition, &QSlider::valueChanged, d, [this](int v) {
+        if (v > 0) {
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    });
 }

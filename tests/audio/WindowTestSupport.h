@@ -23,6 +23,15 @@ inline bool WriteSilentWav(const QString &path, qint64 ms)
 /// The length of a sound file in milliseconds, 0 when it cannot be read.
 qint64 SoundMs(const QString &path);
 
+/// The lowest and highest positions above 0 that a document's position bar shows from now on.
+class PositionSpan
+{
+public:
+    explicit PositionSpan(TFrmAudio *d);
+    int lowest = 1 << 30;
+    int highest = 0;
+};
+
 /// A new document holding path, as opening a file leaves it: device open, markers spanning
 /// the sound, stopped.
 TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path);
