@@ -5,6 +5,8 @@
 #include "shell/ui/TFrmMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -19,6 +21,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wavorin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Wavorin"));
+    const QString icon = QApplication::applicationDirPath() + QStringLiteral("/Images/Wavorin.png");
+    if (QFileInfo::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
 
     TFrmMain main(QApplication::applicationDirPath(), app.arguments().mid(1));
     // For the start-up benchmark: say when the window is up with its first document.
