@@ -36,8 +36,6 @@
 
 namespace {
 constexpr int kHistory = 20;
-const QStringList kBitrates = {"32", "40", "48", "56", "64", "80", "96", "112",
-                               "128", "160", "192", "224", "256", "320"};
 // The types the add dialog offers, all at once and then one by one.
 const QStringList kOpenTypes = {"AIF", "AU", "DSF", "FSM", "IFF", "INS", "MP3", "OGG",
                                 "PAT", "RAW", "SAM", "SBK", "SDS", "SDX", "SF", "SMP",
@@ -171,7 +169,7 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
     CbbBitrate = Named<QComboBox>(this, "CbbBitrate");
     CbbBitrate->setEditable(true);
     CbbBitrate->setInsertPolicy(QComboBox::NoInsert);
-    CbbBitrate->addItems(kBitrates);
+    CbbBitrate->addItems(BitrateItems());
     CbbBitrate->lineEdit()->setMaxLength(4);
     CbbBitrate->setEditText(QStringLiteral("192"));
     label(LblArtist, "LblArtist", QStringLiteral("Artist"));

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "dialogs/ui/TFrmOptions.h"
 
+#include "converter/TargetNaming.h"
+
 #include "shell/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
@@ -13,11 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-const QStringList kBitrates = {"32", "40", "48", "56", "64", "80", "96", "112",
-                               "128", "160", "192", "224", "256", "320"};
-}
 
 TFrmOptions::TFrmOptions(TFrmMain *main)
     : QDialog(main)
@@ -101,7 +98,7 @@ TFrmOptions::TFrmOptions(TFrmMain *main)
     LblBitrate->setText(QStringLiteral("MP3 bitrate"));
     CbbBitrate = Named<QComboBox>(this, "CbbBitrate");
     CbbBitrate->setEditable(true);
-    CbbBitrate->addItems(kBitrates);
+    CbbBitrate->addItems(BitrateItems());
     CbbBitrate->lineEdit()->setMaxLength(4);
     CbbBitrate->setEditText(QStringLiteral("192"));
     grid->addWidget(LblBitrate, row, 0);

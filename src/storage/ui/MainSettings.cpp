@@ -4,6 +4,7 @@
 // window are read from the settings file once at start-up and written back once at exit.
 #include "shell/ui/TFrmMain.h"
 
+#include "converter/TypeLists.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "dialogs/ui/TFrmOptions.h"
@@ -173,7 +174,7 @@ void TFrmMain::AddRecentFile(const QString &path, bool atTop)
         }
     }
     auto *item = new QAction(this);
-    item->setText(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    item->setText(FileNameOf(path));
     item->setToolTip(path);
     item->setStatusTip(path);
     connect(item, &QAction::triggered, this, [this, item] { MenRecentClick(item); });
