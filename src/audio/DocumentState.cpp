@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "audio/DocumentState.h"
 
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 
 #include <QDateTime>
 

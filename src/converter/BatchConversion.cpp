@@ -3,7 +3,7 @@
 #include "converter/BatchConversion.h"
 
 #include "converter/NamePool.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "files/FileTools.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "converter/FileConverter.h"
 #include "converter/TargetNaming.h"
 #include "files/FileTools.h"
-#include "shell/AppFolders.h"
+#include "storage/AppFolders.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 #include "converter/ConversionTable.h"
 
 #include "converter/TargetNaming.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "files/ToolRunner.h"
 
 #include <QMap>

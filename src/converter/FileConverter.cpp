@@ -3,7 +3,7 @@
 #include "converter/FileConverter.h"
 
 #include "converter/ConversionTable.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "files/ToolRunner.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "converter/TargetNaming.h"
 
 #include "converter/NamePool.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 
 namespace {
 int decimalOr(const QString &text, int fallback)

@@ -5,7 +5,7 @@
 #include "ConverterTestSupport.h"
 #include "ModalAnswer.h"
 #include "TestFolders.h"
-#include "audio/PendingConversions.h"
+#include "converter/PendingConversions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-#include "audio/PendingConversions.h"
+#include "converter/PendingConversions.h"
 
 #include "ConverterTestSupport.h"
 #include "TestFolders.h"

@@ -5,7 +5,7 @@
 #include "ModalAnswer.h"
 #include "ProgramFixture.h"
 #include "TestFolders.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "converter/ui/TFrmProgress.h"

@@ -4,9 +4,9 @@
 #include "shell/ui/TFrmMain.h"
 
 #include "audio/MediaDevice.h"
-#include "audio/PendingConversions.h"
+#include "converter/PendingConversions.h"
 #include "audio/ui/TFrmAudio.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "dialogs/ui/TFrmOptions.h"
 #include "files/FileTools.h"
 

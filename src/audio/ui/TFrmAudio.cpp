@@ -3,10 +3,10 @@
 #include "audio/ui/TFrmAudio.h"
 
 #include "audio/MediaDevice.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "dialogs/ui/TFrmOptions.h"
 #include "dialogs/ui/TFrmTextInput.h"
-#include "shell/ui/Named.h"
+#include "presentation/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QCheckBox>

@@ -4,12 +4,12 @@
 
 #include "converter/BatchConversion.h"
 #include "converter/FileConverter.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "converter/ui/FileListView.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "converter/ui/TFrmProgress.h"
 #include "files/FileTools.h"
-#include "shell/ui/Named.h"
+#include "presentation/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QCheckBox>

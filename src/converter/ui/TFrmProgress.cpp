@@ -4,7 +4,7 @@
 
 #include "converter/FileConverter.h"
 #include "files/ToolRunner.h"
-#include "shell/ui/Named.h"
+#include "presentation/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QGuiApplication>

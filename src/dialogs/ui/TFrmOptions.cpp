@@ -4,7 +4,7 @@
 
 #include "converter/TargetNaming.h"
 
-#include "shell/ui/Named.h"
+#include "presentation/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "dialogs/ui/TFrmTextInput.h"
 
-#include "shell/ui/Named.h"
+#include "presentation/ui/Named.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QHBoxLayout>

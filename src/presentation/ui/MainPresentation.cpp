@@ -5,11 +5,11 @@
 #include "shell/ui/TFrmMain.h"
 
 #include "audio/ui/TFrmAudio.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "dialogs/ui/TFrmOptions.h"
 #include "presentation/TimeText.h"
 #include "presentation/ui/WindowTexts.h"
-#include "shell/ui/Named.h"
+#include "presentation/ui/Named.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,7 +6,7 @@
 
 #include "audio/MediaDevice.h"
 #include "audio/ui/TFrmAudio.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 
 #include <QAction>
 #include <QMdiArea>

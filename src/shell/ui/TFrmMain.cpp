@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "shell/ui/TFrmMain.h"
 
-#include "audio/PendingConversions.h"
+#include "converter/PendingConversions.h"
 #include "audio/ui/TFrmAudio.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
@@ -13,7 +13,7 @@
 #include "files/FileTools.h"
 #include "files/TemporaryFiles.h"
 #include "playlist/ui/TFrmPlayList.h"
-#include "shell/ui/Named.h"
+#include "presentation/ui/Named.h"
 #include "storage/InstallationRecord.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "presentation/InterfaceTexts.h"
 #include "presentation/LanguageCatalogue.h"
 #include "presentation/Theme.h"
-#include "shell/AppFolders.h"
+#include "storage/AppFolders.h"
 #include "storage/InitFileStore.h"
 
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 // window are read from the settings file once at start-up and written back once at exit.
 #include "shell/ui/TFrmMain.h"
 
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "dialogs/ui/TFrmOptions.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 
 #include "QtPrinters.h"
 #include <QRegularExpression>

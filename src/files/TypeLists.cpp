@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 
 void SplitTypeList(QStringList &list, const QString &text)
 {

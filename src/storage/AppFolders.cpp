@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-#include "shell/AppFolders.h"
+#include "storage/AppFolders.h"
 
 #include "files/FileTools.h"
 #include "storage/InitFileStore.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-#include "audio/PendingConversions.h"
+#include "converter/PendingConversions.h"
 
 #include "converter/ConversionTable.h"
-#include "converter/TypeLists.h"
+#include "files/TypeLists.h"
 
 #include <QFile>
 #include <QFileInfo>
