@@ -61,14 +61,6 @@ int BitrateFromText(const QString &text)
     return decimalOr(text, 192);
 }
 
-QStringList BitrateItems()
-{
-    return {QStringLiteral("32"),  QStringLiteral("40"),  QStringLiteral("48"),  QStringLiteral("56"),
-            QStringLiteral("64"),  QStringLiteral("80"),  QStringLiteral("96"),  QStringLiteral("112"),
-            QStringLiteral("128"), QStringLiteral("160"), QStringLiteral("192"), QStringLiteral("224"),
-            QStringLiteral("256"), QStringLiteral("320")};
-}
-
 QString PatternName(const QString &pattern, int digits, int k, const QString &sourcePath)
 {
     const bool hasPlaceholder = pattern.contains(QLatin1String("%c"))

@@ -28,8 +28,6 @@ QString FolderNameOf(const QString &path);
 int DigitsFromText(const QString &text);
 /// A bitrate field read as a decimal integer (kbit/s), 192 when it is not one.
 int BitrateFromText(const QString &text);
-/// The MP3 bitrates (kbit/s) the bitrate boxes offer, lowest first.
-QStringList BitrateItems();
 
 /// The name (without extension) row k (from 0) gets from a non-empty pattern: "%c" becomes the
 /// counter k + 1 padded with "0" to digits, then "%n" the source's name without extension, then

@@ -85,3 +85,11 @@ QString ExtensionOf(const QString &path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot > slash ? path.mid(dot) : QString();
 }
+
+QStringList BitrateItems()
+{
+    return {QStringLiteral("32"),  QStringLiteral("40"),  QStringLiteral("48"),  QStringLiteral("56"),
+            QStringLiteral("64"),  QStringLiteral("80"),  QStringLiteral("96"),  QStringLiteral("112"),
+            QStringLiteral("128"), QStringLiteral("160"), QStringLiteral("192"), QStringLiteral("224"),
+            QStringLiteral("256"), QStringLiteral("320")};
+}

@@ -18,6 +18,9 @@ inline const QString OpenTypeList = QStringLiteral(
 /// ";" is dropped.
 void SplitTypeList(QStringList &list, const QString &text);
 
+/// The MP3 bitrates (kbit/s) the bitrate boxes offer, lowest first.
+QStringList BitrateItems();
+
 /// "Name|patterns|" filter text of the open dialog, its all-types entry named allTypesName.
 QString BuildOpenFilter(const QString &allTypesName);
 /// Filter text of a document's save dialog: one entry per converter type, WAV first.

@@ -109,7 +109,7 @@ TEST(WindowFont, DialogsTakeMainFont)
     Program p("");
     TFrmMain &m = *p.main;
     FontSpec chosen = spec("DejaVu Serif", -16);
-    m.ApplyMainFont(chosen);
+    m.presentation().ApplyMainFont(chosen);
     for (QDialog *dialog : {static_cast<QDialog *>(m.FrmOptions()), static_cast<QDialog *>(m.FrmTextInput())}) {
         ModalAnswer answer({QString()});
         dialog->exec();
@@ -128,19 +128,19 @@ TEST(WindowFont, OptionsOkSetsMainFont)
     TFrmOptions *options = m.FrmOptions();
     {
         ModalAnswer answer({"BtnOK"});
-        QTimer::singleShot(0, options, [&] { m.ApplyWindowFont(options, spec("DejaVu Serif", -16)); });
+        QTimer::singleShot(0, options, [&] { m.presentation().ApplyWindowFont(options, spec("DejaVu Serif", -16)); });
         options->exec();
     }
     EXPECT_EQ(m.mainFont().name, QString("DejaVu Serif"));
     EXPECT_EQ(m.mainFont().height, -16);
-    EXPECT_TRUE(m.fontFlags().useFontHeight);
+    EXPECT_TRUE(m.presentation().fontFlags().useFontHeight);
     {
         ModalAnswer answer({"BtnOK"});
         QTimer::singleShot(0, options, [&] { options->BtnFontReset->click(); });
         options->exec();
     }
     EXPECT_EQ(m.mainFont().name, SystemIconFont().name);
-    EXPECT_EQ(m.mainFont().height, m.defaultFontHeight());
-    EXPECT_FALSE(m.fontFlags().useFontHeight);
+    EXPECT_EQ(m.mainFont().height, m.presentation().defaultFontHeight());
+    EXPECT_FALSE(m.presentation().fontFlags().useFontHeight);
 }
 }

@@ -106,12 +106,12 @@ TEST(Themes, CustomBackground)
     const QString path = p.inst.root() + "mine.jpg";
     ASSERT_TRUE(custom.save(path, "JPEG"));
 
-    m.setCustomBackground(path);
+    m.presentation().setCustomBackground(path);
     m.ApplyTheme("StyleNone.wvthm");
     EXPECT_EQ(labelImage(d->ImgMain).size(), QSize(120, 90));
     EXPECT_TRUE(m.BtnOpen->icon().isNull());
 
-    m.setCustomBackground(p.inst.root() + "gone.jpg");
+    m.presentation().setCustomBackground(p.inst.root() + "gone.jpg");
     m.ApplyTheme("StyleStandard.wvthm");
     EXPECT_EQ(labelImage(d->ImgMain).size(), QSize(800, 600));
 }
@@ -125,12 +125,12 @@ TEST(Themes, ResetCustomBackground)
     custom.fill(Qt::red);
     const QString path = p.inst.root() + "mine.jpg";
     ASSERT_TRUE(custom.save(path, "JPEG"));
-    m.setCustomBackground(path);
+    m.presentation().setCustomBackground(path);
     ModalAnswer answer({QString()});
     m.FrmOptions()->exec();
     EXPECT_EQ(m.FrmOptions()->BtnCustBackground->toolTip(), "Custom background: " + path);
     m.FrmOptions()->BtnCustBackgroundReset->click();
-    EXPECT_EQ(m.customBackground(), QString());
+    EXPECT_EQ(m.presentation().customBackground(), QString());
     EXPECT_EQ(m.FrmOptions()->BtnCustBackground->toolTip(), QString("Custom background"));
     EXPECT_EQ(m.picture(PicImgMain).size(), QSize(800, 600));
 }
@@ -141,7 +141,7 @@ TEST(Themes, BrokenPicturesStayEmpty)
 {
     Program p("");
     TFrmMain &m = *p.main;
-    const QString images = m.pictureFolder() + "Broken/";
+    const QString images = m.presentation().pictureFolder() + "Broken/";
     QDir().mkpath(images);
     QImage good(84, 84, QImage::Format_ARGB32);
     good.fill(Qt::blue);
@@ -158,8 +158,8 @@ TEST(Themes, BrokenPicturesStayEmpty)
     WriteAll(images + "junk.png", "not a picture");
     WriteAll(images + "huge.jpg", huge);
     good.save(images + "good.png");
-    QFile::remove(m.themeFolder() + "Broken.wvthm");
-    WriteAll(m.themeFolder() + "Broken.wvthm",
+    QFile::remove(m.presentation().themeFolder() + "Broken.wvthm");
+    WriteAll(m.presentation().themeFolder() + "Broken.wvthm",
              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<InitFile>\r\n"
              "  <ImgMain>Broken/huge.jpg</ImgMain>\r\n  <BtnOpen>Broken/cut.jpg</BtnOpen>\r\n"
              "  <BtnSave>Broken/empty.png</BtnSave>\r\n  <BtnStop>Broken/junk.png</BtnStop>\r\n"

@@ -158,7 +158,7 @@ void TFrmMain::Play(TFrmAudio *d)
         ok = device->play();
     }
     if (!ok) {
-        ShowMessageDialog(m_keptTexts.playbackFailed,
+        ShowMessageDialog(keptTexts().playbackFailed,
                           DialogKind::Error, DialogButton::OK);
         d->SetPlayMode(DocumentState::NextPlayMode(d->PlayMode, DocumentEvent::Failure, device->mode()));
         return;
@@ -188,7 +188,7 @@ void TFrmMain::Pause(TFrmAudio *d)
         return;
     }
     if (!ok) {
-        ShowMessageDialog(m_keptTexts.pauseFailed,
+        ShowMessageDialog(keptTexts().pauseFailed,
                           DialogKind::Error, DialogButton::OK);
         return;
     }
@@ -208,7 +208,7 @@ void TFrmMain::Stop(TFrmAudio *d)
         return;
     }
     if (!device->stop()) {
-        ShowMessageDialog(m_keptTexts.stopFailed,
+        ShowMessageDialog(keptTexts().stopFailed,
                           DialogKind::Error, DialogButton::OK);
         d->SetPlayMode(DocumentState::NextPlayMode(d->PlayMode, DocumentEvent::Failure, device->mode()));
         return;
@@ -272,7 +272,7 @@ void TFrmMain::Record(TFrmAudio *d)
     if (!ok) {
         d->TimRecord->stop();
         d->TimPlay->stop();
-        ShowMessageDialog(m_keptTexts.recordFailed,
+        ShowMessageDialog(keptTexts().recordFailed,
                           DialogKind::Error, DialogButton::OK);
         d->SetPlayMode(DocumentState::NextPlayMode(d->PlayMode, DocumentEvent::Failure, device->mode()));
         return;

@@ -3,7 +3,8 @@
 #include "dialogs/ui/TFrmAbout.h"
 
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "presentation/ui/AppContext.h"
+#include "presentation/ui/WindowTexts.h"
 #include "storage/InstallationRecord.h"
 
 #include <QDialogButtonBox>
@@ -11,9 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmAbout::TFrmAbout(TFrmMain *main)
-    : QDialog(main)
-    , m_main(main)
+TFrmAbout::TFrmAbout(AppContext &context)
+    : QDialog(context.mainWindow())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TFrmAbout"));
     setWindowTitle(QStringLiteral("Info"));
@@ -35,6 +36,6 @@ TFrmAbout::TFrmAbout(TFrmMain *main)
 void TFrmAbout::showEvent(QShowEvent *event)
 {
     LblVersion->setText(QLatin1String(kVersionText));
-    m_main->ApplyWindowFont(this, m_main->mainFont());
+    ApplyWindowFont(this, m_context.mainFont(), logicalDpiY());
     QDialog::showEvent(event);
 }

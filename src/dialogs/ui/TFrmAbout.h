@@ -6,7 +6,7 @@
 
 class QLabel;
 class QLineEdit;
-class TFrmMain;
+class AppContext;
 
 /// The about box.
 class TFrmAbout : public QDialog
@@ -14,7 +14,7 @@ class TFrmAbout : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmAbout(TFrmMain *main);
+    explicit TFrmAbout(AppContext &context);
 
     QLabel *LblApplicationName = nullptr;
     QLabel *LblVersion = nullptr;
@@ -24,5 +24,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TFrmMain *m_main;
+    AppContext &m_context;
 };

@@ -2,10 +2,9 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "dialogs/ui/TFrmOptions.h"
 
-#include "converter/TargetNaming.h"
-
+#include "files/TypeLists.h"
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "presentation/ui/AppContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,9 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmOptions::TFrmOptions(TFrmMain *main)
-    : QDialog(main)
-    , m_main(main)
+TFrmOptions::TFrmOptions(AppContext &context)
+    : QDialog(context.mainWindow())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TFrmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -130,11 +129,42 @@ TFrmOptions::TFrmOptions(TFrmMain *main)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    main->PrepareOptionsWindow(this);
+    UpdateBackgroundHint();
 }
 
 void TFrmOptions::showEvent(QShowEvent *event)
 {
-    m_kept = m_main->ApplySection(this, QStringLiteral("FrmOpt"));
+    m_kept = m_context.ApplySection(this, QStringLiteral("FrmOpt"));
+    UpdateBackgroundHint();
+    CbbTheme->lineEdit()->deselect();
+    CbbBitrate->lineEdit()->deselect();
     QDialog::showEvent(event);
 }
+
+void TFrmOptions::UpdateBackgroundHint()
+{
+    const QString path = m_context.customBackground();
+    const QString key = QStringLiteral("FrmOpt.BtnCustBackground");
+    QString hint = m_context.LookupText(key, EnglishText(key));
+    if (!path.isEmpty())
+        hint += QStringLiteral(": ") + path;
+    BtnCustBackground->setToolTip(hint);
+}
+
+QString TFrmOptions::projectDir() const { return EdtProjectDir->text(); }
+QString TFrmOptions::autoSuffix() const { return EdtSuffix->text(); }
+bool TFrmOptions::autoClose() const { return ChbAutoClose->isChecked(); }
+bool TFrmOptions::autoMP3() const { return ChbAutoMP3->isChecked(); }
+bool TFrmOptions::useMilliseconds() const { return ChbMilliseconds->isChecked(); }
+QString TFrmOptions::displayTheme() const { return CbbTheme->currentText(); }
+bool TFrmOptions::recordLimit() const { return ChbRecordLimit->isChecked(); }
+QString TFrmOptions::recordTime() const { return EdtRecordLimit->text(); }
+bool TFrmOptions::autoNext() const { return ChbAutoNext->isChecked(); }
+bool TFrmOptions::useFilePool() const { return ChbUseFilePool->isChecked(); }
+QString TFrmOptions::mp3Bitrate() const { return CbbBitrate->currentText(); }
+bool TFrmOptions::autoPlayback() const { return ChbPlaybackLoop->isChecked(); }
+bool TFrmOptions::deleteTempFiles() const { return ChkDeleteTempFiles->isChecked(); }
+QString TFrmOptions::id3Artist() const { return EdtArtist->text(); }
+QString TFrmOptions::id3Album() const { return EdtAlbum->text(); }
+QString TFrmOptions::id3Year() const { return EdtYear->text(); }
+bool TFrmOptions::launchConverter() const { return ChkLaunchConverter->isChecked(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "presentation/InterfaceTexts.h"
+#include "storage/OptionsView.h"
 
 #include <QDialog>
 
@@ -11,15 +12,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFrmMain;
+class AppContext;
 
-/// The options window. Its controls are the program's running configuration.
-class TFrmOptions : public QDialog
+/// The options window. Its controls are the program's running configuration, which the rest
+/// of the program reads through its OptionsView.
+class TFrmOptions : public QDialog, public OptionsView
 {
     Q_OBJECT
 
 public:
-    explicit TFrmOptions(TFrmMain *main);
+    explicit TFrmOptions(AppContext &context);
 
     QCheckBox *ChbMilliseconds = nullptr;
     QCheckBox *ChkLaunchConverter = nullptr;
@@ -56,10 +58,31 @@ public:
     QPushButton *BtnCustBackgroundReset = nullptr;
     QPushButton *BtnOK = nullptr;
 
+    /// Names the custom background in use in the background button's hint.
+    void UpdateBackgroundHint();
+
+    QString projectDir() const override;
+    QString autoSuffix() const override;
+    bool autoClose() const override;
+    bool autoMP3() const override;
+    bool useMilliseconds() const override;
+    QString displayTheme() const override;
+    bool recordLimit() const override;
+    QString recordTime() const override;
+    bool autoNext() const override;
+    bool useFilePool() const override;
+    QString mp3Bitrate() const override;
+    bool autoPlayback() const override;
+    bool deleteTempFiles() const override;
+    QString id3Artist() const override;
+    QString id3Album() const override;
+    QString id3Year() const override;
+    bool launchConverter() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TFrmMain *m_main;
+    AppContext &m_context;
     KeptTexts m_kept;
 };

@@ -3,7 +3,7 @@
 #include "dialogs/ui/TFrmTextInput.h"
 
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "presentation/ui/AppContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmTextInput::TFrmTextInput(TFrmMain *main)
-    : QDialog(main)
-    , m_main(main)
+TFrmTextInput::TFrmTextInput(AppContext &context)
+    : QDialog(context.mainWindow())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TFrmTextInput"));
     setWindowTitle(QStringLiteral("Text input"));
@@ -52,6 +52,6 @@ TFrmTextInput::TFrmTextInput(TFrmMain *main)
 void TFrmTextInput::showEvent(QShowEvent *event)
 {
     // The button texts, then the main window's font; caption, prompt and value are the caller's.
-    m_main->ApplySection(this, QStringLiteral("FrmInput"));
+    m_context.ApplySection(this, QStringLiteral("FrmInput"));
     QDialog::showEvent(event);
 }

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class TFrmMain;
+class AppContext;
 
 /// A small modal dialog that asks for one line of text. The caller sets caption, prompt and
 /// value, shows it, and reads EdtValue back when the result is Accepted.
@@ -17,7 +17,7 @@ class TFrmTextInput : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmTextInput(TFrmMain *main);
+    explicit TFrmTextInput(AppContext &context);
 
     QWidget *PnlTop = nullptr;
     QLabel *LblValue = nullptr;
@@ -29,5 +29,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TFrmMain *m_main;
+    AppContext &m_context;
 };

@@ -3,7 +3,7 @@
 #include "playlist/ui/TFrmPlayList.h"
 
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "presentation/ui/AppContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFrmPlayList::TFrmPlayList(TFrmMain *main)
-    : QDialog(main)
-    , m_main(main)
+TFrmPlayList::TFrmPlayList(AppContext &context)
+    : QDialog(context.mainWindow())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TFrmPlayList"));
     setWindowTitle(QStringLiteral("Playlist"));
@@ -61,6 +61,6 @@ TFrmPlayList::TFrmPlayList(TFrmMain *main)
 
 void TFrmPlayList::showEvent(QShowEvent *event)
 {
-    m_kept = m_main->ApplySection(this, QStringLiteral("FrmPlay"));
+    m_kept = m_context.ApplySection(this, QStringLiteral("FrmPlay"));
     QDialog::showEvent(event);
 }

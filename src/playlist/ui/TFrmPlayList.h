@@ -9,7 +9,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class TFrmMain;
+class AppContext;
 
 /// The playlist window: plays a list of WAV and MP3 files one after the other.
 class TFrmPlayList : public QDialog
@@ -17,7 +17,7 @@ class TFrmPlayList : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmPlayList(TFrmMain *main);
+    explicit TFrmPlayList(AppContext &context);
 
     QTreeWidget *LisPlayList = nullptr;
     QPushButton *BtnAdd = nullptr;
@@ -33,6 +33,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TFrmMain *m_main;
+    AppContext &m_context;
     KeptTexts m_kept;
 };

@@ -114,7 +114,7 @@ TFrmAudio *TFrmMain::activeDocument() const
 
 QString TFrmMain::DocumentTabCaption(const QString &file)
 {
-    return file.isEmpty() ? m_keptTexts.unnamed : FileNameOf(file);
+    return file.isEmpty() ? keptTexts().unnamed : FileNameOf(file);
 }
 
 TFrmAudio *TFrmMain::NewDocumentWindow(const QString &file)

@@ -11,6 +11,9 @@
 #include "dialogs/ui/TFrmOptions.h"
 #include "dialogs/ui/TFrmTextInput.h"
 #include "files/FileTools.h"
+#include "files/TypeLists.h"
+#include "presentation/TimeText.h"
+#include "shell/ui/MessageDialogs.h"
 #include "files/TemporaryFiles.h"
 #include "playlist/ui/TFrmPlayList.h"
 #include "presentation/ui/Named.h"
@@ -22,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,24 +42,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The close box answers Cancel whatever the buttons are; the toolkit would otherwise press its
-// escape button, or ignore the close box when the dialog has none.
-class CloseBoxAnswer : public QObject
-{
-public:
-    bool closed = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Close)
-            return false;
-        closed = true;
-        static_cast<QDialog *>(watched)->reject();
-        return true;
-    }
-};
-
 const char *const kToolsMissing =
     "Installation corrupted: At least one of the converter files is missing. Please reinstall or "
     "check the 'bin'-folder!";
@@ -69,11 +55,9 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
     // Creation, in the order the rest of the program relies on.
     buildWindow();
     m_pendingConversions = new PendingConversions(this);
-    m_mainFont = DesignedFont();
-    setFont(ToQFont(m_mainFont, font()));
-    m_defaultFontHeight = m_mainFont.height;
-
     m_folders.program = WithTrailingSlash(programFolder);
+    m_presentation = std::make_unique<Presentation>(this, m_folders.program);
+
     MenLicense->setVisible(QFileInfo::exists(m_folders.licenseFile()));
     const bool changes = QFileInfo::exists(m_folders.changesFile());
     MenReadMe->setVisible(changes);
@@ -338,13 +322,16 @@ void TFrmMain::buildMenus()
 
 void TFrmMain::createDialogs()
 {
-    m_frmAbout = new TFrmAbout(this);
-    m_frmOptions = new TFrmOptions(this);
+    AppContext &context = *this;
+    m_frmAbout = new TFrmAbout(context);
+    m_frmOptions = new TFrmOptions(context);
+    connectOptionsWindow();
     m_frmConvert = new TFrmConvert(this);
     m_frmFilePool = new TFrmFilePool(this);
     m_frmProgress = new TFrmProgress(this);
-    m_frmPlayList = new TFrmPlayList(this);
-    m_frmTextInput = new TFrmTextInput(this);
+    m_frmPlayList = new TFrmPlayList(context);
+    m_frmTextInput = new TFrmTextInput(context);
+    bindSettings();
 }
 
 void TFrmMain::showEvent(QShowEvent *event)
@@ -370,14 +357,14 @@ void TFrmMain::FormFirstShow()
     }
 
     LoadSettings();
-    m_projectFolder = m_frmOptions->EdtProjectDir->text();
+    m_projectFolder = m_frmOptions->projectDir();
     CreateFolder(m_projectFolder);
     CreateFolder(m_folders.tempFolder());
-    ApplyTheme(m_frmOptions->CbbTheme->currentText());
+    ApplyTheme(m_frmOptions->displayTheme());
     LoadLanguage(QString());
     MenNewClick();
 
-    if (m_frmOptions->ChkLaunchConverter->isChecked() || m_openConverter)
+    if (m_frmOptions->launchConverter() || m_openConverter)
         QTimer::singleShot(0, this, &TFrmMain::showConverterAtStart);
     emit firstShowingFinished();
 }
@@ -420,95 +407,66 @@ void TFrmMain::MenExitClick()
     close();
 }
 
-int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons)
+const OptionsView &TFrmMain::options() const
 {
-    QMessageBox box(this);
-    box.setText(text);
-    switch (kind) {
-    case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case DialogKind::Information: box.setIcon(QMessageBox::Information); break;
-    case DialogKind::Confirmation: box.setIcon(QMessageBox::Question); break;
-    case DialogKind::Custom: break;
-    }
-    struct Kind { unsigned bit; QMessageBox::StandardButton button; const char *name; int answer; };
-    static const Kind kinds[] = {
-        {DialogButton::Yes, QMessageBox::Yes, "Yes", DialogAnswer::Yes},
-        {DialogButton::No, QMessageBox::No, "No", DialogAnswer::No},
-        {DialogButton::OK, QMessageBox::Ok, "OK", DialogAnswer::OK},
-        {DialogButton::Cancel, QMessageBox::Cancel, "Cancel", DialogAnswer::Cancel},
-        {DialogButton::Abort, QMessageBox::Abort, "Abort", DialogAnswer::Abort},
-        {DialogButton::Retry, QMessageBox::Retry, "Retry", DialogAnswer::Retry},
-        {DialogButton::Ignore, QMessageBox::Ignore, "Ignore", DialogAnswer::Ignore},
-        {DialogButton::All, QMessageBox::YesAll, "All", DialogAnswer::All},
-        {DialogButton::NoToAll, QMessageBox::NoToAll, "NoToAll", DialogAnswer::NoToAll},
-        {DialogButton::YesToAll, QMessageBox::YesToAll, "YesToAll", DialogAnswer::YesToAll},
-        {DialogButton::Help, QMessageBox::Help, "Help", 0},
-    };
-    QHash<QAbstractButton *, int> answers;
-    for (const Kind &k : kinds) {
-        if (!(buttons & k.bit))
-            continue;
-        QAbstractButton *button = k.bit == DialogButton::All
-                                      ? box.addButton(QStringLiteral("All"), QMessageBox::AcceptRole)
-                                      : static_cast<QAbstractButton *>(box.addButton(k.button));
-        button->setObjectName(QLatin1String(k.name));
-        answers.insert(button, k.answer);
-    }
-    TranslateDialog(&box, kind);
-    CloseBoxAnswer closeBox;
-    box.installEventFilter(&closeBox);
-    box.exec();
-    box.removeEventFilter(&closeBox);
-    if (closeBox.closed)
-        return DialogAnswer::Cancel;
-    return answers.value(box.clickedButton(), DialogAnswer::Cancel);
+    return *m_frmOptions;
 }
 
-void TFrmMain::TranslateDialog(QMessageBox *dialog, DialogKind kind)
+int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons)
 {
-    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-        const QString name = button->objectName();
-        if (name == QLatin1String("No"))
-            button->setText(m_keptTexts.no);
-        else if (name == QLatin1String("NoToAll"))
-            button->setText(m_keptTexts.noToAll);
-        else if (name == QLatin1String("Yes"))
-            button->setText(m_keptTexts.yes);
-        else if (name == QLatin1String("YesToAll"))
-            button->setText(m_keptTexts.yesToAll);
-        else if (name == QLatin1String("Cancel"))
-            button->setText(m_keptTexts.cancel);
-    }
-    switch (kind) {
-    case DialogKind::Warning: dialog->setWindowTitle(m_keptTexts.warning); break;
-    case DialogKind::Error: dialog->setWindowTitle(m_keptTexts.error); break;
-    case DialogKind::Information: dialog->setWindowTitle(m_keptTexts.information); break;
-    case DialogKind::Confirmation: dialog->setWindowTitle(m_keptTexts.confirmation); break;
-    case DialogKind::Custom: break;
-    }
+    return MessageDialogs::Show(this, m_presentation->keptTexts(), text, kind, buttons);
+}
+
+std::optional<QString> TFrmMain::AskText(const QString &caption, const QString &prompt, const QString &text)
+{
+    TFrmTextInput *input = m_frmTextInput;
+    input->setWindowTitle(caption);
+    input->LblValue->setText(prompt);
+    input->EdtValue->setText(text);
+    if (input->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return input->EdtValue->text();
+}
+
+QString TFrmMain::LookupText(const QString &key, const QString &defaultText)
+{
+    return m_presentation->LookupText(key, defaultText);
+}
+
+KeptTexts TFrmMain::ApplySection(QWidget *window, const QString &section)
+{
+    return m_presentation->ApplySection(window, section);
 }
 
 int TFrmMain::ScaleForScreen(int n) const
 {
-    return ::ScaleForScreen(n, logicalDpiX());
+    return m_presentation->ScaleForScreen(n);
 }
 
-void TFrmMain::ApplyMainFont(const FontSpec &font)
+QString TFrmMain::TimeLabelText(qint32 milliseconds) const
 {
-    if (font.name == m_mainFont.name && font.charset == m_mainFont.charset
-        && font.height == m_mainFont.height)
-        return;
-    m_mainFont.name = font.name;
-    m_mainFont.charset = font.charset;
-    m_mainFont.pitch = font.pitch;
-    m_mainFont.height = font.height;
-    setFont(ToQFont(m_mainFont, this->font()));
+    return ::TimeLabelText(milliseconds, m_frmOptions->useMilliseconds());
+}
+
+void TFrmMain::LoadLanguage(const QString &name)
+{
+    m_presentation->LoadLanguage(name);
+    if (!OpdAudio)
+        OpdAudio = Named<QFileDialog>(this, "OpdAudio");
+    OpdAudio->setNameFilters(FilterTextToNameFilters(BuildOpenFilter(keptTexts().audioFiles)));
+}
+
+void TFrmMain::ApplyTheme(const QString &themeName)
+{
+    QList<QWidget *> documents;
+    for (TFrmAudio *document : documentWindows())
+        documents << document;
+    m_presentation->ApplyTheme(themeName, documents);
 }
 
 void TFrmMain::DeleteTemporaryFiles()
 {
-    if (m_frmOptions->ChkDeleteTempFiles->isChecked())
+    if (m_frmOptions->deleteTempFiles())
         DeleteFilesInFolder(m_folders.tempFolder());
 }
 

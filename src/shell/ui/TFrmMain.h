@@ -2,15 +2,15 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
-#include "presentation/FontSettings.h"
-#include "presentation/InterfaceTexts.h"
-#include "presentation/LanguageCatalogue.h"
-#include "presentation/Theme.h"
+#include "presentation/ui/AppContext.h"
+#include "presentation/ui/Presentation.h"
 #include "storage/AppFolders.h"
-#include "storage/InitFileStore.h"
+#include "storage/ui/SettingsBinder.h"
 
 #include <QMainWindow>
 #include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QFileDialog;
@@ -33,41 +33,10 @@ class TFrmPlayList;
 class TFrmProgress;
 class TFrmTextInput;
 
-/// Message dialog kinds, numbered as the answers and titles expect.
-enum class DialogKind { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
-
-/// Buttons of a message dialog, one bit each.
-namespace DialogButton {
-enum : unsigned {
-    Yes = 1u << 0, No = 1u << 1, OK = 1u << 2, Cancel = 1u << 3, Abort = 1u << 4, Retry = 1u << 5,
-    Ignore = 1u << 6, All = 1u << 7, NoToAll = 1u << 8, YesToAll = 1u << 9, Help = 1u << 10
-};
-}
-
-/// Answers of a message dialog.
-namespace DialogAnswer {
-enum : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, All = 8,
-             NoToAll = 9, YesToAll = 10 };
-}
-
-/// Texts the main window looks up once, when the language is applied, and keeps for its code.
-/// Empty until then.
-struct MainKeptTexts
-{
-    QString import;           ///< "FrmMain.m_aMImport", with %s
-    QString failedToOpen;     ///< "FrmMain.m_aMFailedToOpen", followed by the path
-    QString filesToConvert;   ///< "FrmMain.m_aMFilesToConvert"
-    QString unnamed;          ///< "FrmMain.m_aUnnamed"
-    QString failedToConvert;  ///< "FrmMain.m_aMFailedToConvert", followed by the path
-    QString playbackFailed, pauseFailed, stopFailed, recordFailed, recordNextFailed;
-    QString audioFiles;       ///< "FrmMain.m_aMAudioFiles"
-    QString yes, no, yesToAll, noToAll, cancel;
-    QString warning, error, information, confirmation;
-};
-
 /// The main window: frame of the audio documents, owner of the program-wide state and of the
-/// seven dialog windows, which it creates once and keeps until the end.
-class TFrmMain : public QMainWindow
+/// seven dialog windows, which it creates once and keeps until the end. It is the other windows'
+/// AppContext; its handlers hand the work to the controllers of each subsystem.
+class TFrmMain : public QMainWindow, public AppContext
 {
     Q_OBJECT
 
@@ -76,20 +45,38 @@ public:
     TFrmMain(const QString &programFolder, const QStringList &args, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
+    // The application context the other windows reach the program through.
+    QWidget *mainWindow() const override { return const_cast<TFrmMain *>(this); }
+    const AppFolders &folders() const override { return m_folders; }
+    QString projectFolder() const override { return m_projectFolder; }
+    const OptionsView &options() const override;
+    int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons) override;
+    std::optional<QString> AskText(const QString &caption, const QString &prompt,
+                                   const QString &text) override;
+    QString LookupText(const QString &key, const QString &defaultText) override;
+    const MainKeptTexts &keptTexts() const override { return m_presentation->keptTexts(); }
+    KeptTexts ApplySection(QWidget *window, const QString &section) override;
+    KeptTexts PrepareDocumentWindow(QWidget *document) override
+    {
+        return m_presentation->PrepareDocumentWindow(document);
+    }
+    void ShowDocumentPictures(QWidget *document) override { m_presentation->ShowDocumentPictures(document); }
+    const FontSpec &mainFont() const override { return m_presentation->mainFont(); }
+    int ScaleForScreen(int n) const override;
+    QString TimeLabelText(qint32 milliseconds) const override;
+    const QImage &picture(ThemePicture which) const override { return m_presentation->picture(which); }
+    QString customBackground() const override { return m_presentation->customBackground(); }
+    bool openConverterFlag() const override { return m_openConverter; }
+    void exitProgram() override { MenExitClick(); }
+
     // Running state.
-    const AppFolders &folders() const { return m_folders; }
     QString programFolder() const { return m_folders.program; }
     QString storageFolder() const { return m_folders.storage; }
     QString tempFolder() const { return m_folders.tempFolder(); }
-    QString projectFolder() const { return m_projectFolder; }
     void setProjectFolder(const QString &folder) { m_projectFolder = folder; }
-    bool openConverterFlag() const { return m_openConverter; }
-    QString customBackground() const { return m_customBackground; }
-    void setCustomBackground(const QString &path) { m_customBackground = path; }
-    FontFlags &fontFlags() { return m_fontFlags; }
-    const FontSpec &mainFont() const { return m_mainFont; }
-    qint32 defaultFontHeight() const { return m_defaultFontHeight; }
-    InitFileStore &languageStore() { return m_languageStore; }
+    /// The look of the program: language, texts, fonts and theme pictures.
+    Presentation &presentation() { return *m_presentation; }
+    InitFileStore &languageStore() { return m_presentation->languageStore(); }
     /// WAVs encoded to MP3 in the background ("Record next"), deleted once their MP3 is done.
     PendingConversions &pendingConversions() { return *m_pendingConversions; }
     bool firstShowingDone() const { return m_firstShowingDone; }
@@ -103,66 +90,26 @@ public:
     TFrmPlayList *FrmPlayList() const { return m_frmPlayList; }
     TFrmTextInput *FrmTextInput() const { return m_frmTextInput; }
 
-    /// The text of a language key, or defaultText when the language has none.
-    QString LookupText(const QString &key, const QString &defaultText);
-
-    /// Shows the program's modal message dialog and returns the number of the button pressed;
-    /// 2 when it is closed without an answer.
-    int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons);
-
-    /// Puts the kept language texts on a message dialog the toolkit has built.
-    void TranslateDialog(QMessageBox *dialog, DialogKind kind);
-    MainKeptTexts &keptTexts() { return m_keptTexts; }
-
-    // Presentation: language, interface texts, fonts and theme pictures.
+    // Presentation, handed to the presentation controller.
     /// Chooses the language through "Languages.ini" (the default one for an empty name) and
-    /// applies it.
+    /// applies it to the main window and its open dialog.
     void LoadLanguage(const QString &name);
-    /// Loads a language file (none for an empty or missing path), sets the main window's texts
-    /// and appends the shortcut texts to the menu captions. Runs once, at start-up.
-    void ApplyLanguage(const QString &file);
-    void AddShortcutTexts();
-    void AddShortcutText(QAction *item, bool ctrl, const QString &keyText, bool insert, bool del,
-                         bool functionKey, bool alt, bool shift);
     /// Full path of the language file in use, or empty.
-    QString currentLanguageFile() const { return m_languageFile; }
-    /// Applies a window's section of the interface texts ("FrmOpt", "FrmConv", …) and then the
-    /// main window's font to it; returns the texts the window keeps. Dialogs call it on every
-    /// showing.
-    KeptTexts ApplySection(QWidget *window, const QString &section);
-    /// Copies a font into a window by the shared font rules (see WindowTexts.h).
-    void ApplyWindowFont(QWidget *window, const FontSpec &font);
-    /// A new document window: its texts, its state pictures and the main window's font.
-    KeptTexts PrepareDocumentWindow(QWidget *document);
-    /// A document window being shown: its background, panel and marker pictures.
-    void ShowDocumentPictures(QWidget *document);
-    /// The options window's creation: the theme list and its theme, background and font controls.
-    void PrepareOptionsWindow(TFrmOptions *options);
+    QString currentLanguageFile() const { return m_presentation->currentLanguageFile(); }
     /// Loads the theme's pictures onto the tool bar and the documents.
     void ApplyTheme(const QString &themeName);
-    /// Redraws a picture holder at width x height pixels of a 96 dpi screen.
-    void ScalePicture(QImage &holder, int width, int height) const;
-    /// The picture holders, loaded by ApplyTheme.
-    const QImage &picture(ThemePicture which) const { return m_theme.holders[which]; }
-    QString themeFolder() const { return m_folders.program + QStringLiteral("Themes/"); }
-    QString pictureFolder() const { return m_folders.program + QStringLiteral("Images/"); }
-    /// A time as every time label shows it, following the "View time in milliseconds" option.
-    QString TimeLabelText(qint32 milliseconds) const;
     /// The language label of the help file's name, from the current language file's name.
-    QString HelpLanguageLabel() const;
+    QString HelpLanguageLabel() const { return m_presentation->HelpLanguageLabel(); }
 
     /// Puts a path into the recent-files menu: at the top, or below the items already there.
     void AddRecentFile(const QString &path, bool atTop);
     /// Full paths of the recent-files menu from the top.
     QStringList RecentFiles() const;
 
+    /// Fills the controls that hold the settings from the settings file (first showing).
     void LoadSettings();
+    /// Writes the settings file from those controls (closing).
     void SaveSettings();
-    /// Places a window from a placement entry: centred at its (screen-scaled) size by default.
-    void RestorePlacement(QWidget *window, const QString &key, InitFileStore &store);
-    /// n when the screen has at most 96 pixels per inch, otherwise n * ppi / 96.
-    int ScaleForScreen(int n) const;
-    void ApplyMainFont(const FontSpec &font);
 
     /// Closing: asks the documents, then about unfinished background encodings.
     bool UpdatePendingConversions();
@@ -289,25 +236,18 @@ private:
     void createDialogs();
     void FormFirstShow();
     void showConverterAtStart();
-    void placementsToSettings(class AppSettings &settings) const;
+    void bindSettings();
+    void connectOptionsWindow();
 
     AppFolders m_folders;
     QString m_projectFolder;
-    QString m_customBackground;
     bool m_openConverter = false;
     bool m_firstShowingDone = false;
     bool m_toolCheckFailed = false;
     bool m_closing = false;
-    qint32 m_defaultFontHeight = -12;
-    FontSpec m_mainFont;
-    FontFlags m_fontFlags;
-    InitFileStore m_languageStore{InitFileStore::Mode::Plain};
+    std::unique_ptr<Presentation> m_presentation;
+    SettingsBinder m_settings;
     PendingConversions *m_pendingConversions = nullptr;
-    MainKeptTexts m_keptTexts;
-    QString m_languageFile;
-    ShortcutNames m_shortcutNames;
-    ThemePictures m_theme;
-    bool m_themeApplied = false;
 
     TFrmAbout *m_frmAbout = nullptr;
     TFrmOptions *m_frmOptions = nullptr;
