@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/CommandLine.h"
-#include "presentation/ui/Screenshot.h"
+#include "shell/ui/Screenshot.h"
 #include "shell/ui/TFrmMain.h"
 
 #include <QApplication>

@@ -3,16 +3,16 @@
 #include "converter/ui/TFrmFilePool.h"
 
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "presentation/ui/AppContext.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 
-TFrmFilePool::TFrmFilePool(TFrmMain *main)
-    : QDialog(main)
-    , m_main(main)
+TFrmFilePool::TFrmFilePool(AppContext &context)
+    : QDialog(context.mainWindow())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TFrmFilePool"));
     setWindowTitle(QStringLiteral("Filename Pool"));
@@ -74,7 +74,7 @@ void TFrmFilePool::showEvent(QShowEvent *event)
 
 void TFrmFilePool::FormShow()
 {
-    m_main->ApplySection(this, QStringLiteral("FrmFPool"));
+    m_context.ApplySection(this, QStringLiteral("FrmFPool"));
     FormResize();
 }
 
@@ -86,7 +86,7 @@ void TFrmFilePool::resizeEvent(QResizeEvent *event)
 
 void TFrmFilePool::FormResize()
 {
-    auto s = [this](int n) { return m_main->ScaleForScreen(n); };
+    auto s = [this](int n) { return m_context.ScaleForScreen(n); };
     const int w = width();
     const int h = height();
     const int buttonWidth = s(75);

@@ -8,7 +8,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class TFrmMain;
+class AppContext;
 
 /// The filename pool: names, one per line, taken from the top by "Record next" and the
 /// converter. The memo is the only store of the pool; its consumers reach it through NamePool.
@@ -17,7 +17,7 @@ class TFrmFilePool : public QDialog, public NamePool
     Q_OBJECT
 
 public:
-    explicit TFrmFilePool(TFrmMain *main);
+    explicit TFrmFilePool(AppContext &context);
 
     // The pool for its consumers: the memo's lines as the memo counts them, so a line break
     // at the very end starts no further line and an empty memo has none.
@@ -41,5 +41,5 @@ private:
     void FormShow();
     void FormResize();
 
-    TFrmMain *m_main;
+    AppContext &m_context;
 };

@@ -5,7 +5,7 @@
 #include "converter/FileConverter.h"
 #include "files/ToolRunner.h"
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "presentation/ui/AppContext.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,9 +23,9 @@ constexpr int kOutputHeight = 220;
 constexpr int kOutputLines = 2000;
 }
 
-TFrmProgress::TFrmProgress(TFrmMain *main)
-    : QDialog(main)
-    , m_main(main)
+TFrmProgress::TFrmProgress(AppContext &context)
+    : QDialog(context.mainWindow())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TFrmProgress"));
     setWindowTitle(QStringLiteral("Status"));
@@ -86,7 +86,7 @@ void TFrmProgress::Follow(FileConverter *converter, QWidget *owner)
     connect(runner, &ToolRunner::outputReceived, this, &TFrmProgress::appendOutput);
     connect(runner, &ToolRunner::waiting, this, [this] {
         if (!isVisible())
-            ShowOver(m_owner ? m_owner.data() : m_main);
+            ShowOver(m_owner ? m_owner.data() : m_context.mainWindow());
     });
 }
 
@@ -103,8 +103,8 @@ void TFrmProgress::ShowOver(QWidget *owner)
 void TFrmProgress::CloseRun()
 {
     close();
-    if (parentWidget() != m_main)
-        setParent(m_main, windowFlags());
+    if (parentWidget() != m_context.mainWindow())
+        setParent(m_context.mainWindow(), windowFlags());
 }
 
 bool TFrmProgress::StopRequested() const
@@ -145,7 +145,7 @@ void TFrmProgress::showEvent(QShowEvent *event)
 
 void TFrmProgress::FormShow()
 {
-    m_main->ApplySection(this, QStringLiteral("FrmProg"));
+    m_context.ApplySection(this, QStringLiteral("FrmProg"));
     // Centred on the screen, as designed.
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -10,7 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class TFrmMain;
+class AppContext;
 
 /// The status window of a conversion: which file goes where, the run's progress, the elapsed
 /// time and a Stop button. It only displays a FileConverter, whose tool runner holds the stop
@@ -21,7 +21,7 @@ class TFrmProgress : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmProgress(TFrmMain *main);
+    explicit TFrmProgress(AppContext &context);
 
     /// Displays converter from now on: its elapsed time every 100 ms, the output of its tools
     /// when they are to be shown, and the window itself above owner once a tool takes longer
@@ -58,7 +58,7 @@ private:
     void toolStarted(bool show);
     void appendOutput(const QString &text);
 
-    TFrmMain *m_main;
+    AppContext &m_context;
     QPointer<FileConverter> m_converter;
     QPointer<QWidget> m_owner;
 };

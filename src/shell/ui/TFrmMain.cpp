@@ -327,8 +327,8 @@ void TFrmMain::createDialogs()
     m_frmOptions = new TFrmOptions(context);
     connectOptionsWindow();
     m_frmConvert = new TFrmConvert(this);
-    m_frmFilePool = new TFrmFilePool(this);
-    m_frmProgress = new TFrmProgress(this);
+    m_frmFilePool = new TFrmFilePool(context);
+    m_frmProgress = new TFrmProgress(context);
     m_frmPlayList = new TFrmPlayList(context);
     m_frmTextInput = new TFrmTextInput(context);
     bindSettings();

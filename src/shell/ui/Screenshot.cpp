@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-#include "presentation/ui/Screenshot.h"
+#include "shell/ui/Screenshot.h"
 
 #include "shell/ui/TFrmMain.h"
 
