@@ -272,8 +272,7 @@ void TFrmMain::Record(TFrmAudio *d)
     if (!ok) {
         d->TimRecord->stop();
         d->TimPlay->stop();
-        ShowMessageDialog(m_keptTexts.recordFailed,
-                          DialogKind::Error, DialogButton::OK);
+        ShowMessageDialog(m_keptTexts.recordFailed, DialogKind::Error, DialogButton::OK, device->errorText());
         d->SetPlayMode(DocumentState::NextPlayMode(d->PlayMode, DocumentEvent::Failure, device->mode()));
         return;
     }
@@ -296,7 +295,8 @@ bool TFrmMain::SaveDocument(TFrmAudio *d)
         ok = device->open();
     }
     if (!ok)
-        ShowMessageDialog(d->keptTexts().failedToSave + d->DocumentFile, DialogKind::Error, DialogButton::OK);
+        ShowMessageDialog(d->keptTexts().failedToSave + d->DocumentFile, DialogKind::Error, DialogButton::OK,
+                          device->errorText());
     d->TimPlay->stop();
     d->TimRecord->stop();
     d->WorkingFile = d->DocumentFile;

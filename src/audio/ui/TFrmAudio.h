@@ -106,9 +106,9 @@ private:
     /// The marker dialog of one bar; fallback is the value a text that is no number gives.
     void editMarker(QSlider *bar, const QString &prompt, qint64 fallback);
     qint64 deviceLength() const;
-    /// A timer tick that cannot follow its device: the timer goes off, the user is told, and
-    /// the document stops.
-    void timerFailed(QTimer *timer);
+    /// A timer tick that cannot follow its device: the timer goes off, the user is told text
+    /// (with the reason, when known), and the document stops.
+    void timerFailed(QTimer *timer, const QString &text, const QString &reason = QString());
     /// Closes the device and removes the file a recording was to fill but never saved.
     void releaseDevice();
 

@@ -420,10 +420,12 @@ void TFrmMain::MenExitClick()
     close();
 }
 
-int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons)
+int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons,
+                                const QString &reason)
 {
     QMessageBox box(this);
     box.setText(text);
+    box.setInformativeText(reason);
     switch (kind) {
     case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;

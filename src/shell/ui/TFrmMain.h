@@ -107,8 +107,9 @@ public:
     QString LookupText(const QString &key, const QString &defaultText);
 
     /// Shows the program's modal message dialog and returns the number of the button pressed;
-    /// 2 when it is closed without an answer.
-    int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons);
+    /// 2 when it is closed without an answer. A reason, when given, is shown below the text.
+    int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons,
+                          const QString &reason = QString());
 
     /// Puts the kept language texts on a message dialog the toolkit has built.
     void TranslateDialog(QMessageBox *dialog, DialogKind kind);
