@@ -347,7 +347,8 @@ struct MediaDevice::Private
             keepSideFile = false;
         } else {
             error = Tr("Cannot save \"%1\": %2").arg(savingTarget, done->error());
-            keepSideFile = !sideFile.isEmpty();
+            // The side file is the only copy of the recording, unless it holds nothing.
+            keepSideFile = !sideFile.isEmpty() && rec->frames.load() > 0;
         }
         if (std::exchange(savingNotify, false))
             notifyLater();
@@ -582,7 +583,8 @@ bool MediaDevice::save()
         AudioThread::RunFileJob([rec, from, target, done, link] {
             rec->finalized.wait(-1);
             QString why;
-            const bool ok = SoundFiles::Commit(from, target, &why);
+            const bool ok = SoundFiles::RecordingMayReplace(from, target, &why)
+                            && SoundFiles::Commit(from, target, &why);
             done->finish(ok, why);
             link->poke();
         });

@@ -214,6 +214,36 @@ TEST_F(ServerLoss, PlaybackEndsWithAReason)
     EXPECT_FALSE(device.play());
 }
 
+// A recording that captured nothing, because the server stopped sending sound, never replaces
+// a file that holds sound: the save fails with a reason and the earlier take stays.
+TEST_F(ServerLoss, EmptyRecordingNeverReplacesTheFile)
+{
+    MediaDevice device;
+    ASSERT_TRUE(openNewRecording(device, path("take.wav")));
+    ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.length() >= 500; }, 5000));
+    ASSERT_TRUE(device.save()) << device.errorText().toStdString();
+    const QByteArray firstTake = ReadAll(path("take.wav"));
+    ASSERT_GT(SoundMs(path("take.wav")), 400);
+
+    // The capture stream is still open from the first take; once the sound on its way has
+    // arrived, the second take gets nothing.
+    Server().freeze();
+    QTest::qWait(300);
+    ASSERT_TRUE(device.open());
+    ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
+    QTest::qWait(200);
+    ASSERT_TRUE(device.stop());
+    ASSERT_EQ(device.length(), 0);
+    EXPECT_FALSE(device.save());
+    EXPECT_TRUE(device.errorText().contains(QLatin1String("no sound"))) << device.errorText().toStdString();
+    EXPECT_EQ(ReadAll(path("take.wav")), firstTake);
+    ASSERT_TRUE(device.close());
+    EXPECT_TRUE(HiddenFiles(m_dir.path()).isEmpty());
+    Server().kill();
+    RunEvents(500);
+}
+
 // The program with the real sound server and no virtual card.
 class ServerLossWindow : public ProgramFixture
 {
