@@ -231,6 +231,10 @@ void TFrmMain::Stop(TFrmAudio *d)
 void TFrmMain::Record(TFrmAudio *d)
 {
     MediaDevice *device = d->MdpMedia;
+    // A new recording replaces the one the document holds: an unsaved take is not thrown away
+    // without asking, and one whose save failed stays.
+    if (!d->QuerySaveChanges())
+        return;
     CreateFolder(DocumentState::DateFolder(m_projectFolder, QDateTime::currentDateTime()));
     // Left running, the playback timer would take the fresh recording for a finished playback.
     d->TimPlay->stop();

@@ -421,12 +421,17 @@ bool TFrmAudio::FormCloseQuery()
 {
     TimPlay->stop();
     TimRecord->stop();
+    // A recording whose save failed would be lost with the window: it stays open.
+    return QuerySaveChanges();
+}
+
+bool TFrmAudio::QuerySaveChanges()
+{
     if (!Modified)
         return true;
     const int answer = m_main->ShowMessageDialog(m_kept.saveChanges + DocumentFile, DialogKind::Confirmation,
                                                  DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
     if (answer == DialogAnswer::Yes)
-        // A recording whose save failed would be lost with the window: it stays open.
         return m_main->SaveDocument(this);
     return answer == DialogAnswer::No;
 }

@@ -44,6 +44,10 @@ public:
     /// Asks whether the document may close; false keeps it open. Switches both timers off;
     /// a changed document asks whether to save, and a save that fails keeps it open.
     bool FormCloseQuery();
+    /// Whether the document's unsaved recording may go: when there is one, asks "Save changes
+    /// to " with Yes, No and Cancel. Yes saves it (false when the save failed), No lets it go,
+    /// Cancel keeps it (false). True without asking when nothing is unsaved.
+    bool QuerySaveChanges();
 
     /// Starts counting a new recording's time from 0.
     void StartRecordTimer();
