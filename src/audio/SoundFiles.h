@@ -62,7 +62,8 @@ public:
 
     /// Creates path (which must not exist) for sound of the given rate and channels with
     /// libsndfile's subtype; samples are handed over in sampleFormat. Null with a reason on
-    /// failure.
+    /// failure, among them a disk without room for the header or for a second of sound (then
+    /// no file is left behind).
     static std::unique_ptr<RecordingWriter> create(const QString &path, int sampleRate, int channels,
                                                    int subtype, QAudioFormat::SampleFormat sampleFormat,
                                                    QString *error);
