@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ QString Tr(const char *text)
 
 // ---- the real card ----------------------------------------------------------------------------
 
+// When the sound server goes away, Qt closes the stream and deletes the device that start()
+// returned: it is held through a guarded pointer and never used once it has gone.
 class QtOutputStream final : public OutputStream
 {
 public:
@@ -53,29 +56,51 @@ public:
         return true;
     }
 
-    qint64 bytesFree() override { return m_sink->bytesFree(); }
-    qint64 write(const char *data, qint64 bytes) override { return m_io->write(data, bytes); }
-    qint64 playedUSecs() override { return m_sink->processedUSecs(); }
+    qint64 bytesFree() override { return broken() ? 0 : m_sink->bytesFree(); }
+    qint64 write(const char *data, qint64 bytes) override { return broken() ? 0 : m_io->write(data, bytes); }
+    qint64 playedUSecs() override
+    {
+        // A closed sink counts from 0 again: what was heard before it broke stays heard.
+        if (!broken())
+            m_played = m_sink->processedUSecs();
+        return m_played;
+    }
     qint64 bufferBytes() const override { return m_sink->bufferSize(); }
     // The sound server's idea of what has been heard runs slightly ahead of the speaker.
     qint64 drainMarginUSecs() const override { return 60000; }
-    void suspend() override { m_sink->suspend(); }
-    void resume() override { m_sink->resume(); }
+    void suspend() override
+    {
+        if (!broken())
+            m_sink->suspend();
+    }
+    void resume() override
+    {
+        if (!broken())
+            m_sink->resume();
+    }
 
     QString failure() const override
     {
-        if (m_sink->state() == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
+        if (broken())
             return Tr("The sound card stopped playing.");
         return {};
     }
 
 private:
+    bool broken() const
+    {
+        return !m_io || (m_sink->state() == QAudio::StoppedState && m_sink->error() != QAudio::NoError);
+    }
+
     QAudioDevice m_device;
     QAudioFormat m_format;
     QAudioSink *m_sink = nullptr;
-    QIODevice *m_io = nullptr;
+    QPointer<QIODevice> m_io;
+    qint64 m_played = 0;
 };
 
+// The same holds for the source: its device goes with the sound server, and the stream's clock
+// is not asked once the stream has broken.
 class QtInputStream final : public QObject, public InputStream
 {
 public:
@@ -107,7 +132,10 @@ public:
         }
         connect(m_io, &QIODevice::readyRead, this, &QtInputStream::drain);
         connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-            if (state == QAudio::StoppedState && m_source->error() != QAudio::NoError && m_failure) {
+            if (state != QAudio::StoppedState || m_source->error() == QAudio::NoError)
+                return;
+            m_broken = true;
+            if (m_failure) {
                 Failure f = std::move(m_failure);
                 m_failure = nullptr;
                 f(Tr("The sound card stopped recording."));
@@ -119,13 +147,15 @@ public:
     // The sound server's clock of the stream: what it has recorded, in our hands or not yet.
     qint64 framesNow() override
     {
-        return m_source ? m_source->processedUSecs() * m_format.sampleRate() / 1000000 : 0;
+        if (m_source && !m_broken && m_io)
+            m_frames = m_source->processedUSecs() * m_format.sampleRate() / 1000000;
+        return m_frames;
     }
 
 private:
     void drain()
     {
-        for (;;) {
+        while (m_io) {
             const qint64 n = m_io->read(m_buffer.data(), qint64(m_buffer.size()));
             if (n <= 0)
                 return;
@@ -136,10 +166,12 @@ private:
     QAudioDevice m_device;
     QAudioFormat m_format;
     QAudioSource *m_source = nullptr;
-    QIODevice *m_io = nullptr;
+    QPointer<QIODevice> m_io;
     std::vector<char> m_buffer;
     Consumer m_consumer;
     Failure m_failure;
+    bool m_broken = false;
+    qint64 m_frames = 0;
 };
 
 // ---- the virtual card -------------------------------------------------------------------------

@@ -113,6 +113,7 @@ struct MediaDevice::Private
     bool notifyNext = false;
     bool shareable = false;
     QString error;
+    QString failure; // why the last play or recording ended by itself
 
     // Playback: a player on the playback thread and what it shares.
     Player *player = nullptr;
@@ -195,7 +196,7 @@ struct MediaDevice::Private
             releasePlayer();
             mode = Mode::Stopped;
             if (!why.isEmpty())
-                error = why;
+                error = failure = why;
             if (std::exchange(playNotify, false))
                 notifyLater();
         }
@@ -210,7 +211,7 @@ struct MediaDevice::Private
             recording = false;
             mode = Mode::Stopped;
             positionMs = lengthMs();
-            error = rec->finalized.error();
+            error = failure = rec->finalized.error();
             if (std::exchange(recordNotify, false))
                 notifyLater();
         }
@@ -346,7 +347,8 @@ struct MediaDevice::Private
             keepSideFile = false;
         } else {
             error = Tr("Cannot save \"%1\": %2").arg(savingTarget, done->error());
-            keepSideFile = !sideFile.isEmpty();
+            // The side file is the only copy of the recording, unless it holds nothing.
+            keepSideFile = !sideFile.isEmpty() && rec->frames.load() > 0;
         }
         if (std::exchange(savingNotify, false))
             notifyLater();
@@ -441,6 +443,7 @@ bool MediaDevice::play()
     const qint64 from = std::clamp<qint64>(startMs < 0 ? d->positionMs : startMs, 0, length);
     const qint64 to = std::clamp<qint64>(endMs < 0 ? length : endMs, from, length);
     const qint64 toFrame = endMs < 0 || to == length ? d->totalFrames() : d->info.msToFrames(to);
+    d->failure.clear();
     QString why;
     if (!d->startPlayer(from, to, toFrame, &why)) {
         d->mode = Mode::Stopped;
@@ -525,6 +528,7 @@ bool MediaDevice::startRecording()
         return d->succeed(c);
     d->stopPlayback();
     d->discardRecording();
+    d->failure.clear();
 
     const SoundInfo &info = d->info;
     QAudioFormat format;
@@ -579,7 +583,8 @@ bool MediaDevice::save()
         AudioThread::RunFileJob([rec, from, target, done, link] {
             rec->finalized.wait(-1);
             QString why;
-            const bool ok = SoundFiles::Commit(from, target, &why);
+            const bool ok = SoundFiles::RecordingMayReplace(from, target, &why)
+                            && SoundFiles::Commit(from, target, &why);
             done->finish(ok, why);
             link->poke();
         });
@@ -666,4 +671,10 @@ bool MediaDevice::shareable() const
 QString MediaDevice::errorText() const
 {
     return d->error;
+}
+
+QString MediaDevice::failure() const
+{
+    d->sync();
+    return d->failure;
 }

@@ -88,6 +88,10 @@ public:
     bool shareable() const;
 
     QString errorText() const;
+    /// Why the last playback or recording ended by itself before its end: the sound card went
+    /// away, the disk filled up. Empty when it ran to its end or was stopped; the next play or
+    /// recording clears it. A recording ended this way keeps what was captured until then.
+    QString failure() const;
 
 signals:
     /// Sent once after a command for which setNotify(true) was asked.

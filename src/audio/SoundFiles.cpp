@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -221,6 +222,20 @@ std::unique_ptr<RecordingWriter> RecordingWriter::create(const QString &path, in
             *error = SystemError(errno);
         return nullptr;
     }
+    // A disk without room for a second of sound is full as far as a recording goes: it would
+    // stop at once, and saving that scrap would replace the document's sound.
+    struct statvfs disk {};
+    QAudioFormat captured;
+    captured.setSampleFormat(sampleFormat);
+    const qint64 second = qint64(sampleRate) * channels * captured.bytesPerSample();
+    if (::fstatvfs(w->m_io->fd, &disk) == 0 && qint64(disk.f_bavail) * qint64(disk.f_frsize) < second) {
+        if (error)
+            *error = SystemError(ENOSPC);
+        ::close(w->m_io->fd);
+        w->m_io->fd = -1;
+        ::unlink(QFile::encodeName(path).constData());
+        return nullptr;
+    }
     w->m_path = path;
     w->m_sampleRate = sampleRate;
     w->m_channels = channels;
@@ -234,14 +249,26 @@ std::unique_ptr<RecordingWriter> RecordingWriter::create(const QString &path, in
     w->m_file = sf_open_virtual(&vio, SFM_WRITE, &info, w->m_io.get());
     if (!w->m_file) {
         if (error)
-            *error = QString::fromLocal8Bit(sf_strerror(nullptr));
+            *error = w->m_io->error ? SystemError(w->m_io->error) : QString::fromLocal8Bit(sf_strerror(nullptr));
         ::close(w->m_io->fd);
+        w->m_io->fd = -1;
         ::unlink(QFile::encodeName(path).constData());
         return nullptr;
     }
     // Under 4 GB the file stays a WAV that every program reads; beyond, it becomes RF64.
     sf_command(w->m_file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     sf_command(w->m_file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    // A disk too full for the header would take no sound either: the recording must not start.
+    if (w->m_io->error != 0) {
+        if (error)
+            *error = SystemError(w->m_io->error);
+        sf_close(w->m_file);
+        w->m_file = nullptr;
+        ::close(w->m_io->fd);
+        w->m_io->fd = -1;
+        ::unlink(QFile::encodeName(path).constData());
+        return nullptr;
+    }
     return w;
 }
 
@@ -477,6 +504,24 @@ bool Commit(const QString &from, const QString &to, QString *error)
     if (!CopyBytes(from, to, error))
         return false;
     ::unlink(source.constData());
+    return true;
+}
+
+bool RecordingMayReplace(const QString &recording, const QString &target, QString *error)
+{
+    SoundReader reader;
+    QString why;
+    if (!reader.open(recording, &why)) {
+        *error = QCoreApplication::translate("MediaDevice", "The recording cannot be read: %1").arg(why);
+        return false;
+    }
+    if (reader.info().frames > 0)
+        return true;
+    SoundReader old;
+    if (old.open(target, nullptr) && old.info().frames > 0) {
+        *error = QCoreApplication::translate("MediaDevice", "The recording holds no sound.");
+        return false;
+    }
     return true;
 }
 

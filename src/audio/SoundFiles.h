@@ -62,7 +62,8 @@ public:
 
     /// Creates path (which must not exist) for sound of the given rate and channels with
     /// libsndfile's subtype; samples are handed over in sampleFormat. Null with a reason on
-    /// failure.
+    /// failure, among them a disk without room for the header or for a second of sound (then
+    /// no file is left behind).
     static std::unique_ptr<RecordingWriter> create(const QString &path, int sampleRate, int channels,
                                                    int subtype, QAudioFormat::SampleFormat sampleFormat,
                                                    QString *error);
@@ -110,6 +111,10 @@ QString SideFileName(const QString &document);
 /// Moves the finished file from onto to, replacing to only once the whole file is there (a
 /// rename in the same file system, otherwise a copy that takes the name when complete).
 bool Commit(const QString &from, const QString &to, QString *error);
+/// Whether a finished recording may replace target: it must be a sound file that can be
+/// read, and it must hold sound unless target holds none either. False with a reason when
+/// committing it would leave target worse off than it is.
+bool RecordingMayReplace(const QString &recording, const QString &target, QString *error);
 /// Writes the sound of source to target as WAV: WAV files byte for byte, other types decoded.
 /// The target is replaced only when the new file is complete.
 bool WriteWav(const QString &source, const QString &target, QString *error);

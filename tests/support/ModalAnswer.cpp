@@ -35,8 +35,10 @@ void ModalAnswer::poll()
     Seen seen;
     seen.className = QLatin1String(modal->metaObject()->className());
     seen.title = modal->windowTitle();
-    if (auto *box = qobject_cast<QMessageBox *>(modal))
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();
+        seen.reason = box->informativeText();
+    }
     for (QAbstractButton *b : modal->findChildren<QAbstractButton *>())
         seen.buttons << b->objectName() + QLatin1Char('=') + b->text();
     m_seen << seen;

@@ -32,6 +32,7 @@ public:
         QString className;
         QString title;
         QString text;
+        QString reason;      ///< a message box's informative text
         QStringList buttons; ///< "name=caption" of each button
     };
     const QList<Seen> &seen() const { return m_seen; }

@@ -231,6 +231,10 @@ void TFrmMain::Stop(TFrmAudio *d)
 void TFrmMain::Record(TFrmAudio *d)
 {
     MediaDevice *device = d->MdpMedia;
+    // A new recording replaces the one the document holds: an unsaved take is not thrown away
+    // without asking, and one whose save failed stays.
+    if (!d->QuerySaveChanges())
+        return;
     CreateFolder(DocumentState::DateFolder(m_projectFolder, QDateTime::currentDateTime()));
     // Left running, the playback timer would take the fresh recording for a finished playback.
     d->TimPlay->stop();
@@ -272,8 +276,7 @@ void TFrmMain::Record(TFrmAudio *d)
     if (!ok) {
         d->TimRecord->stop();
         d->TimPlay->stop();
-        ShowMessageDialog(keptTexts().recordFailed,
-                          DialogKind::Error, DialogButton::OK);
+        ShowMessageDialog(keptTexts().recordFailed, DialogKind::Error, DialogButton::OK, device->errorText());
         d->SetPlayMode(DocumentState::NextPlayMode(d->PlayMode, DocumentEvent::Failure, device->mode()));
         return;
     }
@@ -296,7 +299,8 @@ bool TFrmMain::SaveDocument(TFrmAudio *d)
         ok = device->open();
     }
     if (!ok)
-        ShowMessageDialog(d->keptTexts().failedToSave + d->DocumentFile, DialogKind::Error, DialogButton::OK);
+        ShowMessageDialog(d->keptTexts().failedToSave + d->DocumentFile, DialogKind::Error, DialogButton::OK,
+                          device->errorText());
     d->TimPlay->stop();
     d->TimRecord->stop();
     d->WorkingFile = d->DocumentFile;

@@ -283,7 +283,12 @@ void TFrmAudio::TimPlayTimer()
     // opens it again.
     if (!MdpMedia->isOpen()) {
         DeviceOpen = false;
-        timerFailed(TimPlay);
+        timerFailed(TimPlay, m_kept.playbackStopped);
+        return;
+    }
+    // Playback cut off (the sound card went away) is a failure, not the end of the sound.
+    if (const QString why = MdpMedia->failure(); !why.isEmpty()) {
+        timerFailed(TimPlay, m_kept.playbackStopped, why);
         return;
     }
     const qint64 position = MdpMedia->position();
@@ -313,9 +318,11 @@ void TFrmAudio::TimPlayTimer()
 
 void TFrmAudio::TimRecordTimer()
 {
-    // The recording ended without Stop: the sound card went away or the disk refused it.
     if (!MdpMedia->isOpen() || MdpMedia->mode() != MediaDevice::Mode::Recording) {
-        timerFailed(TimRecord);
+        // The recording ended without Stop: the sound card went away or the disk refused it.
+        // What was captured until then stays in the device, unsaved, and can be saved.
+        const QString why = MdpMedia->isOpen() ? MdpMedia->failure() : QString();
+        timerFailed(TimRecord, why.isEmpty() ? m_kept.playbackStopped : m_main->keptTexts().recordFailed, why);
         return;
     }
     const TFrmOptions *options = m_main->FrmOptions();
@@ -335,10 +342,10 @@ void TFrmAudio::StartRecordTimer()
     TimRecord->start();
 }
 
-void TFrmAudio::timerFailed(QTimer *timer)
+void TFrmAudio::timerFailed(QTimer *timer, const QString &text, const QString &reason)
 {
     timer->stop();
-    m_main->ShowMessageDialog(m_kept.playbackStopped, DialogKind::Error, DialogButton::OK);
+    m_main->ShowMessageDialog(text, DialogKind::Error, DialogButton::OK, reason);
     m_main->Stop(this);
 }
 
@@ -414,12 +421,17 @@ bool TFrmAudio::FormCloseQuery()
 {
     TimPlay->stop();
     TimRecord->stop();
+    // A recording whose save failed would be lost with the window: it stays open.
+    return QuerySaveChanges();
+}
+
+bool TFrmAudio::QuerySaveChanges()
+{
     if (!Modified)
         return true;
     const int answer = m_main->ShowMessageDialog(m_kept.saveChanges + DocumentFile, DialogKind::Confirmation,
                                                  DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
     if (answer == DialogAnswer::Yes)
-        // A recording whose save failed would be lost with the window: it stays open.
         return m_main->SaveDocument(this);
     return answer == DialogAnswer::No;
 }

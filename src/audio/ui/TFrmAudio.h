@@ -44,6 +44,10 @@ public:
     /// Asks whether the document may close; false keeps it open. Switches both timers off;
     /// a changed document asks whether to save, and a save that fails keeps it open.
     bool FormCloseQuery();
+    /// Whether the document's unsaved recording may go: when there is one, asks "Save changes
+    /// to " with Yes, No and Cancel. Yes saves it (false when the save failed), No lets it go,
+    /// Cancel keeps it (false). True without asking when nothing is unsaved.
+    bool QuerySaveChanges();
 
     /// Starts counting a new recording's time from 0.
     void StartRecordTimer();
@@ -106,9 +110,9 @@ private:
     /// The marker dialog of one bar; fallback is the value a text that is no number gives.
     void editMarker(QSlider *bar, const QString &prompt, qint64 fallback);
     qint64 deviceLength() const;
-    /// A timer tick that cannot follow its device: the timer goes off, the user is told, and
-    /// the document stops.
-    void timerFailed(QTimer *timer);
+    /// A timer tick that cannot follow its device: the timer goes off, the user is told text
+    /// (with the reason, when known), and the document stops.
+    void timerFailed(QTimer *timer, const QString &text, const QString &reason = QString());
     /// Closes the device and removes the file a recording was to fill but never saved.
     void releaseDevice();
 

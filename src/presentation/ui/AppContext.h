@@ -65,8 +65,10 @@ public:
     virtual const OptionsView &options() const = 0;
 
     /// Shows the program's modal message dialog and returns the number of the button pressed;
-    /// DialogAnswer::Cancel when it is closed without an answer.
-    virtual int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons) = 0;
+    /// DialogAnswer::Cancel when it is closed without an answer. A reason, when given, is shown
+    /// below the text.
+    virtual int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons,
+                                  const QString &reason = QString()) = 0;
     /// The one-line text input window: the entered text on OK, nothing on Cancel.
     virtual std::optional<QString> AskText(const QString &caption, const QString &prompt,
                                            const QString &text) = 0;

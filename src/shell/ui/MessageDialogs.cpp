@@ -31,10 +31,11 @@ protected:
 namespace MessageDialogs {
 
 int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, DialogKind kind,
-         unsigned buttons)
+         unsigned buttons, const QString &reason)
 {
     QMessageBox box(parent);
     box.setText(text);
+    box.setInformativeText(reason);
     switch (kind) {
     case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;

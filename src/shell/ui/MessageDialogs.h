@@ -12,9 +12,10 @@ class QWidget;
 /// the close box answering Cancel.
 namespace MessageDialogs {
 /// Shows the dialog modally over parent and returns the number of the button pressed;
-/// DialogAnswer::Cancel when it is closed without an answer.
+/// DialogAnswer::Cancel when it is closed without an answer. A reason, when given, is shown
+/// below the text.
 int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, DialogKind kind,
-         unsigned buttons);
+         unsigned buttons, const QString &reason = QString());
 /// Puts the kept language texts on a message dialog the toolkit has built.
 void Translate(QMessageBox *dialog, const MainKeptTexts &texts, DialogKind kind);
 }

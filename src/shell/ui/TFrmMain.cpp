@@ -412,9 +412,10 @@ const OptionsView &TFrmMain::options() const
     return *m_frmOptions;
 }
 
-int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons)
+int TFrmMain::ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons,
+                                const QString &reason)
 {
-    return MessageDialogs::Show(this, m_presentation->keptTexts(), text, kind, buttons);
+    return MessageDialogs::Show(this, m_presentation->keptTexts(), text, kind, buttons, reason);
 }
 
 std::optional<QString> TFrmMain::AskText(const QString &caption, const QString &prompt, const QString &text)

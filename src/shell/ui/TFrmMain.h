@@ -50,7 +50,8 @@ public:
     const AppFolders &folders() const override { return m_folders; }
     QString projectFolder() const override { return m_projectFolder; }
     const OptionsView &options() const override;
-    int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons) override;
+    int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons,
+                          const QString &reason = QString()) override;
     std::optional<QString> AskText(const QString &caption, const QString &prompt,
                                    const QString &text) override;
     QString LookupText(const QString &key, const QString &defaultText) override;
