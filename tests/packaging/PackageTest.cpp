@@ -35,7 +35,7 @@ struct ToolRun
 
 ToolRun RunProgram(const QString &program, const QStringList &arguments,
                const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
-               const QString &workingFolder = QString())
+               const QString &workingFolder = QString(), int timeoutMs = 60000)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -44,7 +44,7 @@ ToolRun RunProgram(const QString &program, const QStringList &arguments,
         process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
     ToolRun run;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         run.err = QStringLiteral("timed out: ") + program;
@@ -171,7 +171,7 @@ protected:
 
 TEST(PackageFiles, DesktopEntryPassesTheValidator)
 {
-    const ToolRun run = RunProgram("desktop-file-validate", {Source(appId + ".desktop")});
+    const ToolRun run = RunProgram("desktop-file-validate", {Source("wavorin.desktop")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     // Hints and warnings do not change the exit status, so any output counts as a fault.
     EXPECT_EQ(run.out + run.err, QString());
@@ -182,7 +182,7 @@ TEST(PackageFiles, DesktopEntryPassesTheValidator)
 TEST(PackageFiles, DesktopEntryOffersEveryAudioTypeTheOpenDialogOpens)
 {
     const QStringList offered =
-        DesktopEntry(Source(appId + ".desktop")).value("MimeType").split(';', Qt::SkipEmptyParts);
+        DesktopEntry(Source("wavorin.desktop")).value("MimeType").split(';', Qt::SkipEmptyParts);
     QStringList patterns;
     SplitTypeList(patterns, OpenTypeList);
     patterns.removeFirst();
@@ -244,7 +244,7 @@ TEST_F(PackageInstall, HoldsTheBuiltProgramFolder)
 // size, and the installed tree passes AppStream's check of entry, record and icons together.
 TEST_F(PackageInstall, IntegratesWithTheDesktop)
 {
-    const QString desktopFile = prefix() + "/share/applications/" + appId + ".desktop";
+    const QString desktopFile = prefix() + "/share/applications/wavorin.desktop";
     const QMap<QString, QString> entry = DesktopEntry(desktopFile);
     ASSERT_FALSE(entry.isEmpty()) << desktopFile.toStdString();
     const QString exec = entry.value("Exec").section(' ', 0, 0);
@@ -285,7 +285,8 @@ TEST_F(PackageInstall, StartsFromTheLinkInBin)
     QProcessEnvironment env = isolated();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("WAVORIN_SCREENSHOT", work() + "shown.png");
-    const ToolRun run = RunProgram(launcher(), {}, env, work());
+    // A failed tool check would leave its message box open for good.
+    const ToolRun run = RunProgram(launcher(), {}, env, work(), 30000);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(QImage(work() + "shown.png").isNull());
     const QByteArray record = ReadAll(work() + "common/Pellmore/Wavorin/Installation.ini");
