@@ -9,6 +9,7 @@ packages=(
   lame ffmpeg vorbis-tools
   pulseaudio pulseaudio-utils
   xvfb xauth librsvg2-bin fonts-dejavu-core
+  dpkg-dev file desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
