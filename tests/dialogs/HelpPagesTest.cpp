@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
 #include "TestFolders.h"
+#include "presentation/InterfaceTexts.h"
 #include "presentation/LanguageCatalogue.h"
+#include "storage/InitFileStore.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 const QString Program = QStringLiteral(WAVORIN_PROGRAM_DIR);
@@ -53,28 +58,35 @@ Page ReadPage(const QString &path)
 
 // The help page of every language: English, which has no language file, then each language the
 // shipped list names, found the way the help command finds it.
-QStringList HelpPagePaths()
+struct HelpPage
 {
-    QStringList paths{Program + QStringLiteral("Wavorin_English.html")};
+    QString languageFile;
+    QString path;
+};
+
+std::vector<HelpPage> HelpPages()
+{
+    std::vector<HelpPage> pages{{QString(), Program + QStringLiteral("Wavorin_English.html")}};
     const QString list = QString::fromUtf8(ReadAll(Program + QStringLiteral("Languages.ini")));
     QRegularExpressionMatchIterator it =
         QRegularExpression(QStringLiteral("LanguageName=\"([^\"]*)\"")).globalMatch(list);
     while (it.hasNext()) {
         const QString file = FindLanguageFile(Program, it.next().captured(1));
-        paths << Program + QStringLiteral("Wavorin_") + HelpLanguageLabel(file) + QStringLiteral(".html");
+        pages.push_back({file, Program + QStringLiteral("Wavorin_") + HelpLanguageLabel(file)
+                                   + QStringLiteral(".html")});
     }
-    return paths;
+    return pages;
 }
 
 // The build puts a page for each shipped language, and the style sheet, into the program folder.
 TEST(HelpPages, InstalledForEveryShippedLanguage)
 {
-    const QStringList pages = HelpPagePaths();
-    ASSERT_EQ(pages.size(), 3);
-    EXPECT_EQ(pages.at(1), Program + QStringLiteral("Wavorin_Deutsch.html"));
-    EXPECT_EQ(pages.at(2), Program + QStringLiteral("Wavorin_Francais.html"));
-    for (const QString &page : pages)
-        EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
+    const std::vector<HelpPage> pages = HelpPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages.at(1).path, Program + QStringLiteral("Wavorin_Deutsch.html"));
+    EXPECT_EQ(pages.at(2).path, Program + QStringLiteral("Wavorin_Francais.html"));
+    for (const HelpPage &page : pages)
+        EXPECT_TRUE(QFileInfo(page.path).isFile()) << page.path.toStdString();
     EXPECT_TRUE(QFileInfo(Program + StyleSheet).isFile());
 }
 
@@ -82,9 +94,9 @@ TEST(HelpPages, InstalledForEveryShippedLanguage)
 // lead to its own sections or to the other pages.
 TEST(HelpPages, WellFormedAndSelfContained)
 {
-    for (const QString &path : HelpPagePaths()) {
-        SCOPED_TRACE(path.toStdString());
-        const Page page = ReadPage(path);
+    for (const HelpPage &help : HelpPages()) {
+        SCOPED_TRACE(help.path.toStdString());
+        const Page page = ReadPage(help.path);
         EXPECT_EQ(page.error, QString());
         EXPECT_TRUE(page.utf8);
         EXPECT_EQ(page.styleSheets, QStringList{StyleSheet});
@@ -101,14 +113,47 @@ TEST(HelpPages, WellFormedAndSelfContained)
     }
 }
 
+// The texts of every control, menu item and message in one language: the built-in English ones
+// without a language file, otherwise the file's.
+QSet<QString> InterfaceTextsOf(const QString &languageFile)
+{
+    InitFileStore store(InitFileStore::Mode::Plain);
+    LoadLanguageFile(store, languageFile);
+    QSet<QString> texts;
+    for (const QString &key : InterfaceTextKeys())
+        texts.insert(languageFile.isEmpty() ? EnglishText(key) : store.ReadString(key, QString()));
+    return texts;
+}
+
+// A page names buttons, menu items and options exactly as the program shows them in its
+// language. Not in the language files: the help menu "?", the buttons "..." and "X", and the
+// bitrate label of the options, which the program shows in English.
+TEST(HelpPages, NameControlsByTheirCaptions)
+{
+    const QSet<QString> unlisted{QStringLiteral("?"), QStringLiteral("..."), QStringLiteral("X"),
+                                 QStringLiteral("MP3 bitrate")};
+    for (const HelpPage &help : HelpPages()) {
+        const QSet<QString> texts = InterfaceTextsOf(help.languageFile);
+        const QString page = QString::fromUtf8(ReadAll(help.path));
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("<b class=\"ui\">(.*?)</b>")).globalMatch(page);
+        ASSERT_TRUE(it.hasNext()) << help.path.toStdString();
+        while (it.hasNext()) {
+            const QString caption = it.next().captured(1);
+            EXPECT_TRUE(texts.contains(caption) || unlisted.contains(caption))
+                << help.path.toStdString() << ": " << caption.toStdString();
+        }
+    }
+}
+
 // A translated page has the English page's sections, in the same order and under the same ids.
 TEST(HelpPages, SameSectionsAsEnglish)
 {
-    const QStringList pages = HelpPagePaths();
-    const QStringList english = ReadPage(pages.first()).ids;
+    const std::vector<HelpPage> pages = HelpPages();
+    const QStringList english = ReadPage(pages.front().path).ids;
     ASSERT_TRUE(english.contains(QStringLiteral("record-next")));
     ASSERT_TRUE(english.contains(QStringLiteral("keys")));
-    for (const QString &path : pages.mid(1))
-        EXPECT_EQ(ReadPage(path).ids, english) << path.toStdString();
+    for (size_t i = 1; i < pages.size(); ++i)
+        EXPECT_EQ(ReadPage(pages[i].path).ids, english) << pages[i].path.toStdString();
 }
 } // namespace
