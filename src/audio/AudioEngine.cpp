@@ -80,6 +80,9 @@ public:
         deliver(*rec);
     }
 
+    // The recording goes at once, without the sound still on its way.
+    void drop(const std::shared_ptr<Recording> &rec) { remove(rec, {}); }
+
     // The recording ends at this instant's sample; sound still on its way from the card is
     // written when it arrives, and then the file is completed.
     void end(const std::shared_ptr<Recording> &rec)
@@ -398,6 +401,12 @@ void AudioEngine::stopCapture(const std::shared_ptr<Recording> &rec)
 {
     if (rec->hub)
         rec->hub->end(rec);
+}
+
+void AudioEngine::dropCapture(const std::shared_ptr<Recording> &rec)
+{
+    if (rec->hub)
+        rec->hub->drop(rec);
 }
 
 // ---- player -----------------------------------------------------------------------------------

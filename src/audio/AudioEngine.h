@@ -177,6 +177,8 @@ public:
     /// Capture thread: ends rec at the current sample and completes its side file once the
     /// sound up to there has arrived.
     void stopCapture(const std::shared_ptr<Recording> &rec);
+    /// Capture thread: takes rec off its stream at once and closes its side file.
+    void dropCapture(const std::shared_ptr<Recording> &rec);
 
 private:
     struct Private;

@@ -586,20 +586,24 @@ bool MediaDevice::startRecording(const HandOver &from)
     AudioEngine *audio = &d->engine;
     const bool answered = d->engine.run(
         AudioLane::Capture, [=] { started->ok = audio->startCapture(rec, format, from, &started->why); },
-        // Given up on: a recording that started after all ends at once and leaves no file.
+        // Given up on: a recording that started after all goes at once.
         [=] {
-            if (started->ok) {
-                audio->stopCapture(rec);
-                if (rec->finalized.isDone())
-                    QFile::remove(side);
-            }
+            if (started->ok)
+                audio->dropCapture(rec);
         });
-    if (!answered || !started->ok) {
-        if (answered) {
+    if (!answered) {
+        // Behind the command on the capture thread, whether it ran late or not at all: the
+        // side file, which holds nothing the user has heard about, goes.
+        audio->post(AudioLane::Capture, [rec, side] {
             rec->writer.reset();
             QFile::remove(side);
-        }
-        return d->fail(c, answered ? started->why : Tr("The sound card does not answer."));
+        });
+        return d->fail(c, Tr("The sound card does not answer."));
+    }
+    if (!started->ok) {
+        rec->writer.reset();
+        QFile::remove(side);
+        return d->fail(c, started->why);
     }
     d->rec = rec;
     d->sideFile = side;

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 // The media device on the virtual sound card: modes, positions, playback between markers,
 // recording into side files, saving, closing, and the hand-over between two recordings.
-#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
+#include "audio/AudioEngine.h"
 
 #include "AudioTestTools.h"
 #include "TestFolders.h"
@@ -285,6 +285,52 @@ TEST_F(MediaDeviceTest, NotifyComesOnceThroughTheEventLoop)
     EXPECT_EQ(device.mode(), Mode::Stopped);
     QTest::qWait(50);
     EXPECT_EQ(spy.count(), 2);
+}
+
+// Getters only read: while the event loop does not run, a playback that has ended on the audio
+// thread still reads as playing, short of its end, and nothing is sent; the news comes with
+// the event loop, once.
+TEST_F(MediaDeviceTest, GettersOnlyRead)
+{
+    ASSERT_TRUE(MakeSound(path("a.wav"), 4410)); // 100 ms
+    MediaDevice device(m_engine);
+    QSignalSpy spy(&device, &MediaDevice::notify);
+    device.setFileName(path("a.wav"));
+    ASSERT_TRUE(device.open());
+    device.setNotify(true);
+    ASSERT_TRUE(device.play());
+    QThread::msleep(800);
+    for (int look = 0; look < 3; ++look) {
+        EXPECT_EQ(device.mode(), Mode::Playing);
+        EXPECT_LT(device.position(), 100);
+        EXPECT_TRUE(device.failure().isEmpty());
+    }
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_TRUE(waitForMode(device, Mode::Stopped));
+    EXPECT_EQ(device.position(), 100);
+    QTest::qWait(20);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+// A command does not wait for a held-up audio thread without a bound: it gives up, says why,
+// and leaves the device stopped; once the thread is free again, the recording it asked for
+// never runs and its side file is gone.
+TEST_F(MediaDeviceTest, HeldUpAudioThreadFailsTheCommand)
+{
+    ASSERT_TRUE(templateStep(*std::make_unique<MediaDevice>(m_engine), path("rec.wav")));
+    MediaDevice device(m_engine);
+    device.setFileName(path("rec.wav"));
+    ASSERT_TRUE(device.open());
+    auto release = std::make_shared<Completion>();
+    m_engine.post(AudioLane::Capture, [release] { release->wait(20000); });
+    EXPECT_FALSE(device.startRecording());
+    release->finish(true);
+    EXPECT_TRUE(device.errorText().contains(QLatin1String("does not answer"))) << device.errorText().toStdString();
+    EXPECT_EQ(device.mode(), Mode::Stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HiddenFiles(m_dir.path()).isEmpty(); }, 3000));
+    QTest::qWait(200);
+    EXPECT_EQ(device.mode(), Mode::Stopped);
+    EXPECT_EQ(device.length(), 0);
 }
 
 // The template step writes the template's empty WAV under the new name; recording into it
