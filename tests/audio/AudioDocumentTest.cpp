@@ -239,7 +239,8 @@ TEST_F(AudioDocumentTest, FailedSaveWithNoticeKeepsTheTakeUnsaved)
     QSignalSpy failures(doc.get(), &AudioDocument::failed);
     QSignalSpy noticed(doc.get(), &AudioDocument::saveNoticed);
     EXPECT_FALSE(doc->saveWithNotice());
-    QTest::qWait(100);
+    // The device's notice of the failed save comes through the event loop.
+    QTest::qWaitFor([&] { return noticed.count() > 0 || !doc->Modified; }, 100);
     EXPECT_EQ(failures.count(), 1);
     EXPECT_EQ(noticed.count(), 0);
     EXPECT_TRUE(doc->Modified);

@@ -271,19 +271,19 @@ TEST_F(MediaDeviceTest, NotifyComesOnceThroughTheEventLoop)
     device.setNotify(true);
     ASSERT_TRUE(device.open());
     EXPECT_EQ(spy.count(), 0);
-    QTest::qWait(20);
+    QTest::qWaitFor([&] { return spy.count() > 0; }, 1000);
     EXPECT_EQ(spy.count(), 1);
 
     ASSERT_TRUE(device.play()); // no notify asked
     ASSERT_TRUE(waitForMode(device, Mode::Stopped));
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return spy.count() > 1; }, 50);
     EXPECT_EQ(spy.count(), 1);
 
     device.setNotify(true);
     ASSERT_TRUE(device.play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }, 3000));
     EXPECT_EQ(device.mode(), Mode::Stopped);
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return spy.count() > 2; }, 50);
     EXPECT_EQ(spy.count(), 2);
 }
 
@@ -308,7 +308,7 @@ TEST_F(MediaDeviceTest, GettersOnlyRead)
     EXPECT_EQ(spy.count(), 0);
     ASSERT_TRUE(waitForMode(device, Mode::Stopped));
     EXPECT_EQ(device.position(), 100);
-    QTest::qWait(20);
+    QTest::qWaitFor([&] { return spy.count() > 0; }, 1000);
     EXPECT_EQ(spy.count(), 1);
 }
 
@@ -328,7 +328,7 @@ TEST_F(MediaDeviceTest, HeldUpAudioThreadFailsTheCommand)
     EXPECT_TRUE(device.errorText().contains(QLatin1String("does not answer"))) << device.errorText().toStdString();
     EXPECT_EQ(device.mode(), Mode::Stopped);
     ASSERT_TRUE(QTest::qWaitFor([&] { return HiddenFiles(m_dir.path()).isEmpty(); }, 3000));
-    QTest::qWait(200);
+    QTest::qWaitFor([&] { return device.mode() != Mode::Stopped; }, 200);
     EXPECT_EQ(device.mode(), Mode::Stopped);
     EXPECT_EQ(device.length(), 0);
 }

@@ -207,7 +207,8 @@ TEST_F(Transport, LoopPlayback)
     EXPECT_EQ(d->document().PlayMode, DocumentState::Playing);
     EXPECT_EQ(d->TrbStartPos->value(), 100);
     main->MenStopClick();
-    WaitFor([] { return false; }, 200);
+    // A loop that went on would start playing again within a tick or two.
+    WaitFor([&] { return d->document().PlayMode != DocumentState::Stopped || d->TimPlay->isActive(); }, 200);
     EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
     EXPECT_FALSE(d->TimPlay->isActive());
 }
@@ -222,7 +223,8 @@ TEST_F(Transport, RecordLimitZero)
     QObject::connect(d->TimRecord, &QTimer::timeout, d, [&] { ++ticks; });
     main->MenRecordClick();
     ASSERT_TRUE(WaitFor([&] { return d->document().PlayMode != DocumentState::Recording; }));
-    WaitFor([] { return false; }, 150);
+    // A timer left running would tick again within 50 ms.
+    WaitFor([&] { return ticks > 1; }, 150);
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(d->TimRecord->isActive());
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Stopped);
