@@ -302,9 +302,15 @@ AudioEngine::~AudioEngine()
     for (int lane = 0; lane < 2; ++lane) {
         // The context takes the players and hubs with it on their own thread; a hub completes
         // the side files of the recordings still running.
+        // The thread ends itself once that is done, after every command handed to it before.
         QObject *context = d->contexts[lane];
-        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::QueuedConnection);
-        d->threads[lane].quit();
+        QMetaObject::invokeMethod(
+            context,
+            [context] {
+                delete context;
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
     }
     bool ended = true;
     for (int lane = 0; lane < 2; ++lane)
