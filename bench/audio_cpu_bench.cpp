@@ -4,6 +4,7 @@
 // media device plays or records, with a document's 50 ms look at position and length. On the
 // virtual card, and on the sound server named by PULSE_SERVER when it is set.
 //   bench_audio_cpu [seconds]
+#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
 
 #include "audio_bench_tools.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
         RunFor(2000, [] {});
         std::printf("%-28s %5.2f %% of one core\n", "idle", 100.0 * (CpuSeconds() - cpu) / 2.0);
     }
+    AudioEngine engine;
     for (const QByteArray &card : cards) {
         if (card.isEmpty())
             qunsetenv("WAVORIN_AUDIO");
@@ -78,7 +80,7 @@ int main(int argc, char **argv)
             qputenv("WAVORIN_AUDIO", card);
         const char *name = card.isEmpty() ? "sound server" : "virtual card";
         for (const bool recording : {false, true}) {
-            MediaDevice device;
+            MediaDevice device(engine);
             device.setFileName(recording ? take : tone);
             if (!device.open() || !(recording ? device.startRecording() : device.play())) {
                 std::printf("%s: %s failed: %s\n", name, recording ? "recording" : "playback",

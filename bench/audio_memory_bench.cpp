@@ -4,6 +4,7 @@
 // unless told otherwise). Records in real time from the virtual card, or from the sound server
 // named by PULSE_SERVER with "pulse".
 //   bench_audio_memory [virtual|pulse] [seconds]
+#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
 
 #include "audio_bench_tools.h"
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
     const QString take = dir.path() + QStringLiteral("/take.wav");
     if (!QFile::copy(QStringLiteral(WAVORIN_PROGRAM_DIR "bin/main.wav"), take))
         return 1;
-    MediaDevice device;
+    AudioEngine engine;
+    MediaDevice device(engine);
     device.setFileName(take);
     if (!device.open() || !device.startRecording()) {
         std::printf("recording failed: %s\n", qPrintable(device.errorText()));

@@ -3,6 +3,7 @@
 // Opening a one-hour WAV (635 MB) in a media device and reading its length, with the file's
 // pages dropped from the cache before each open; and how many bytes the open read.
 //   bench_audio_open
+#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
 
 #include "audio_bench_tools.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     ::fsync(fd);
     ::close(fd);
 
+    AudioEngine engine;
     std::vector<double> times;
     qint64 bytesRead = 0;
     qint64 length = 0;
@@ -38,7 +40,7 @@ int main(int argc, char **argv)
         const qint64 before = ProcValue("/proc/self/io", "rchar");
         QElapsedTimer clock;
         clock.start();
-        MediaDevice device;
+        MediaDevice device(engine);
         device.setFileName(hour);
         if (!device.open()) {
             std::printf("open failed: %s\n", qPrintable(device.errorText()));

@@ -50,12 +50,11 @@ int main(int argc, char **argv)
     std::printf("%-24s %5.2f %% of one core\n", "idle, one new document", Measure(2));
 
     TFrmAudio *d = main.NewDocumentWindow(sound);
-    d->DocumentFile = d->WorkingFile = sound;
-    d->MdpMedia->setFileName(sound);
-    d->DeviceOpen = d->MdpMedia->open();
+    if (!d->document().open(sound))
+        return 1;
     main.Stop(d);
     main.Play(d);
-    if (d->PlayMode != TFrmAudio::Playing)
+    if (d->document().PlayMode != DocumentState::Playing)
         return 1;
     std::printf("%-24s %5.2f %% of one core\n", "playing", Measure(seconds));
     main.Stop(d);
@@ -63,11 +62,11 @@ int main(int argc, char **argv)
     main.MenNewClick();
     TFrmAudio *r = main.activeDocument();
     main.Record(r);
-    if (r->PlayMode != TFrmAudio::Recording)
+    if (r->document().PlayMode != DocumentState::Recording)
         return 1;
     std::printf("%-24s %5.2f %% of one core\n", "recording", Measure(seconds));
     main.Stop(r);
-    r->Modified = false;
+    r->document().Modified = false;
     std::printf("goal: under 2 %% of one core\n");
     return 0;
 }

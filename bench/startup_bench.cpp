@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-// Time from starting the executable to its main window shown with the first document.
+// Time from starting the executable to the first paint of its main window with the first
+// document.
 // Runs the real program on the offscreen platform with fresh data folders, twenty times.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             QByteArray out;
-            while (!out.contains("shown\n") && program.waitForReadyRead(10000))
+            while (!out.contains("painted\n") && program.waitForReadyRead(10000))
                 out += program.readAllStandardOutput();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             (pass == 0 ? firstStart : laterStart).push_back(ms);
@@ -44,11 +45,11 @@ int main(int argc, char **argv)
     }
     auto report = [](const char *what, std::vector<double> v) {
         std::sort(v.begin(), v.end());
-        std::printf("%-34s median %6.1f ms   min %6.1f ms   max %6.1f ms\n", what, v[v.size() / 2],
+        std::printf("%-42s median %6.1f ms   min %6.1f ms   max %6.1f ms\n", what, v[v.size() / 2],
                     v.front(), v.back());
     };
-    report("start to window (first start)", firstStart);
-    report("start to window (with settings)", laterStart);
+    report("start to painted window (first start)", firstStart);
+    report("start to painted window (with settings)", laterStart);
     std::printf("goal: under 300 ms\n");
     return 0;
 }

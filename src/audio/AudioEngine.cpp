@@ -20,39 +20,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("MediaDevice", text);
 }
 
-// The audio threads live from their first use until the application object goes away: one
-// for playback, one for capture and the writing of recordings, so that a slow disk never holds
-// up playback.
-struct AudioThreadState
-{
-    QThread threads[2];
-    QObject *contexts[2] = {};
-    QThreadPool files;
-};
-
-AudioThreadState *g_audio = nullptr;
-bool g_audioShutDown = false;
-
-void ShutDownAudioThread();
-
-AudioThreadState *Audio()
-{
-    if (!g_audio && !g_audioShutDown) {
-        g_audio = new AudioThreadState;
-        for (int lane = 0; lane < 2; ++lane) {
-            g_audio->threads[lane].setObjectName(lane == int(AudioLane::Playback)
-                                                     ? QStringLiteral("wavorin-play")
-                                                     : QStringLiteral("wavorin-capture"));
-            g_audio->contexts[lane] = new QObject;
-            g_audio->contexts[lane]->moveToThread(&g_audio->threads[lane]);
-            g_audio->threads[lane].start(QThread::HighPriority);
-        }
-        g_audio->files.setMaxThreadCount(1);
-        qAddPostRoutine(ShutDownAudioThread);
-    }
-    return g_audio;
-}
-
 } // namespace
 
 // ---- capture hub ------------------------------------------------------------------------------
@@ -63,9 +30,10 @@ AudioThreadState *Audio()
 class CaptureHub : public QObject
 {
 public:
-    CaptureHub(const QString &key, const QAudioFormat &format, std::unique_ptr<InputStream> input)
-        : m_key(key), m_format(format), m_bytesPerFrame(format.bytesPerFrame()),
-          m_input(std::move(input))
+    CaptureHub(QHash<QString, CaptureHub *> &hubs, quint64 serial, const QString &key,
+               const QAudioFormat &format, std::unique_ptr<InputStream> input)
+        : m_hubs(hubs), m_serial(serial), m_key(key), m_format(format),
+          m_bytesPerFrame(format.bytesPerFrame()), m_input(std::move(input))
     {
         m_ringFrames = std::clamp<qint64>(qint64(format.sampleRate()) * 10, 4096,
                                           (qint64(16) << 20) / m_bytesPerFrame);
@@ -84,14 +52,7 @@ public:
     {
         for (const auto &rec : m_recordings)
             finalize(rec, Tr("The recording was cut off."));
-        if (Hubs().value(m_key) == this)
-            Hubs().remove(m_key);
-    }
-
-    static QHash<QString, CaptureHub *> &Hubs()
-    {
-        static QHash<QString, CaptureHub *> hubs;
-        return hubs;
+        forget();
     }
 
     bool open(QString *error)
@@ -100,28 +61,33 @@ public:
                               [this](const QString &why) { fail(why); }, error);
     }
 
-    void add(const std::shared_ptr<Recording> &rec, quint64 turn)
+    void add(const std::shared_ptr<Recording> &rec, const HandOver &handOver)
     {
-        const bool handOver = turn == m_stopTurn;
         rec->hub = this;
-        // On a stream opened for it, a recording takes everything from the stream's first frame.
-        if (std::exchange(m_fresh, false))
-            rec->start = 0;
+        rec->stream = m_serial;
+        // A recording handed over from one that ended on this stream begins at the sample where
+        // that one ended, as far back as the ring reaches; on a stream opened for it, a recording
+        // takes everything from the stream's first frame.
+        const Recording *from = handOver.from().get();
+        const bool fresh = std::exchange(m_fresh, false);
+        if (from && from->stream == m_serial && from->end != std::numeric_limits<qint64>::max())
+            rec->start = std::max(from->end, m_captured - m_ringFrames);
         else
-            rec->start = handOver ? std::max(m_stopCut, m_captured - m_ringFrames) : now();
+            rec->start = fresh ? 0 : now();
         rec->next = rec->start;
         m_recordings.push_back(rec);
         m_idle.stop();
         deliver(*rec);
     }
 
+    // The recording goes at once, without the sound still on its way.
+    void drop(const std::shared_ptr<Recording> &rec) { remove(rec, {}); }
+
     // The recording ends at this instant's sample; sound still on its way from the card is
     // written when it arrives, and then the file is completed.
-    void end(const std::shared_ptr<Recording> &rec, quint64 turn)
+    void end(const std::shared_ptr<Recording> &rec)
     {
         rec->end = std::max(rec->next, now());
-        m_stopTurn = turn;
-        m_stopCut = rec->end;
         if (rec->next >= rec->end)
             remove(rec, {});
         else
@@ -249,8 +215,7 @@ private:
         for (const auto &rec : recordings)
             finalize(rec, why);
         // The stream is inside its own call now; it goes when that has returned.
-        if (Hubs().value(m_key) == this)
-            Hubs().remove(m_key);
+        forget();
         deleteLater();
     }
 
@@ -260,12 +225,20 @@ private:
     {
         if (!m_recordings.empty())
             return;
-        if (Hubs().value(m_key) == this)
-            Hubs().remove(m_key);
+        forget();
         m_input.reset();
         deleteLater();
     }
 
+    // A hub that has failed or closed takes no new recordings: the next one opens a new hub.
+    void forget()
+    {
+        if (m_hubs.value(m_key) == this)
+            m_hubs.remove(m_key);
+    }
+
+    QHash<QString, CaptureHub *> &m_hubs;
+    quint64 m_serial;
     QString m_key;
     QAudioFormat m_format;
     qint64 m_bytesPerFrame;
@@ -277,17 +250,135 @@ private:
     std::vector<char> m_carry;
     qint64 m_carryBytes = 0;
     std::vector<std::shared_ptr<Recording>> m_recordings;
-    quint64 m_stopTurn = 0;
-    qint64 m_stopCut = 0;
     QString m_lastError;
     QTimer m_idle;
     QTimer m_overdue;
 };
 
-namespace Capture {
+// ---- engine -----------------------------------------------------------------------------------
 
-bool Start(const std::shared_ptr<Recording> &rec, const QAudioFormat &format, quint64 turn,
-           QString *error)
+namespace {
+// How long the engine's end waits for each of its threads.
+constexpr int ThreadEndBoundMs = 5000;
+constexpr int FileJobsEndBoundMs = 30000;
+
+// A command handed to an audio thread that the user-interface thread waits for: it runs only
+// if the thread takes it before the waiter gives up.
+struct Handed
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool taken = false;
+    bool done = false;
+    bool abandoned = false;
+};
+} // namespace
+
+struct AudioEngine::Private
+{
+    QThread threads[2];
+    QObject *contexts[2] = {};
+    // Held apart so that a pool still busy at the end can be left to the process's exit.
+    std::unique_ptr<QThreadPool> files = std::make_unique<QThreadPool>();
+    // Capture thread only.
+    QHash<QString, CaptureHub *> hubs;
+    quint64 nextStream = 1;
+};
+
+AudioEngine::AudioEngine() : d(std::make_unique<Private>())
+{
+    for (int lane = 0; lane < 2; ++lane) {
+        d->threads[lane].setObjectName(lane == int(AudioLane::Playback) ? QStringLiteral("wavorin-play")
+                                                                        : QStringLiteral("wavorin-capture"));
+        d->contexts[lane] = new QObject;
+        d->contexts[lane]->moveToThread(&d->threads[lane]);
+        d->threads[lane].start(QThread::HighPriority);
+    }
+    d->files->setMaxThreadCount(1);
+}
+
+AudioEngine::~AudioEngine()
+{
+    for (int lane = 0; lane < 2; ++lane) {
+        // The context takes the players and hubs with it on their own thread; a hub completes
+        // the side files of the recordings still running.
+        // The thread ends itself once that is done, after every command handed to it before.
+        QObject *context = d->contexts[lane];
+        QMetaObject::invokeMethod(
+            context,
+            [context] {
+                delete context;
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+    }
+    bool ended = true;
+    for (int lane = 0; lane < 2; ++lane)
+        ended = d->threads[lane].wait(ThreadEndBoundMs) && ended;
+    if (!d->files->waitForDone(FileJobsEndBoundMs)) {
+        // A save still copying: it finishes on its own or ends with the process, and either
+        // way the recording's side file stays until a commit has replaced it.
+        (void)d->files.release();
+    }
+    if (!ended) {
+        // A thread stuck in the sound server cannot be ended safely from here.
+        (void)d.release();
+    }
+}
+
+void AudioEngine::post(AudioLane lane, std::function<void()> f)
+{
+    QMetaObject::invokeMethod(d->contexts[int(lane)], std::move(f), Qt::QueuedConnection);
+}
+
+bool AudioEngine::run(AudioLane lane, std::function<void()> f, std::function<void()> late)
+{
+    if (QThread::currentThread() == &d->threads[int(lane)]) {
+        f();
+        return true;
+    }
+    auto handed = std::make_shared<Handed>();
+    QMetaObject::invokeMethod(
+        d->contexts[int(lane)],
+        [handed, f = std::move(f), late = std::move(late)] {
+            {
+                std::lock_guard<std::mutex> lock(handed->mutex);
+                if (handed->abandoned)
+                    return;
+                handed->taken = true;
+            }
+            f();
+            bool undo = false;
+            {
+                std::lock_guard<std::mutex> lock(handed->mutex);
+                handed->done = true;
+                undo = handed->abandoned;
+            }
+            handed->changed.notify_all();
+            if (undo && late)
+                late();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(handed->mutex);
+    if (!handed->changed.wait_for(lock, std::chrono::milliseconds(CommandBoundMs), [&] { return handed->done; })) {
+        handed->abandoned = true;
+        return false;
+    }
+    return true;
+}
+
+void AudioEngine::runFileJob(std::function<void()> f)
+{
+    d->files->start(std::move(f));
+}
+
+QObject *AudioEngine::context(AudioLane lane) const
+{
+    return d->contexts[int(lane)];
+}
+
+bool AudioEngine::startCapture(const std::shared_ptr<Recording> &rec, const QAudioFormat &format,
+                               const HandOver &handOver, QString *error)
 {
     QString deviceId;
     std::unique_ptr<InputStream> input = SoundCard::CreateInput(format, &deviceId, error);
@@ -298,27 +389,31 @@ bool Start(const std::shared_ptr<Recording> &rec, const QAudioFormat &format, qu
                             .arg(format.sampleRate())
                             .arg(format.channelCount())
                             .arg(int(format.sampleFormat()));
-    CaptureHub *hub = CaptureHub::Hubs().value(key);
+    CaptureHub *hub = d->hubs.value(key);
     if (!hub) {
-        hub = new CaptureHub(key, format, std::move(input));
-        hub->setParent(AudioThread::Context(AudioLane::Capture));
+        hub = new CaptureHub(d->hubs, d->nextStream++, key, format, std::move(input));
+        hub->setParent(context(AudioLane::Capture));
         if (!hub->open(error)) {
             delete hub;
             return false;
         }
-        CaptureHub::Hubs().insert(key, hub);
+        d->hubs.insert(key, hub);
     }
-    hub->add(rec, turn);
+    hub->add(rec, handOver);
     return true;
 }
 
-void Stop(const std::shared_ptr<Recording> &rec, quint64 turn)
+void AudioEngine::stopCapture(const std::shared_ptr<Recording> &rec)
 {
     if (rec->hub)
-        rec->hub->end(rec, turn);
+        rec->hub->end(rec);
 }
 
-} // namespace Capture
+void AudioEngine::dropCapture(const std::shared_ptr<Recording> &rec)
+{
+    if (rec->hub)
+        rec->hub->drop(rec);
+}
 
 // ---- player -----------------------------------------------------------------------------------
 
@@ -463,61 +558,7 @@ void Player::finish(const QString &error)
     m_link->owner->poke();
 }
 
-// ---- threads and hand-backs -------------------------------------------------------------------
-
-namespace {
-void ShutDownAudioThread()
-{
-    AudioThreadState *audio = g_audio;
-    if (!audio)
-        return;
-    for (int lane = 0; lane < 2; ++lane) {
-        QObject *context = audio->contexts[lane];
-        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
-        audio->threads[lane].quit();
-        audio->threads[lane].wait();
-    }
-    audio->files.waitForDone();
-    g_audio = nullptr;
-    g_audioShutDown = true;
-    delete audio;
-}
-} // namespace
-
-namespace AudioThread {
-
-void Post(AudioLane lane, std::function<void()> f)
-{
-    if (AudioThreadState *audio = Audio())
-        QMetaObject::invokeMethod(audio->contexts[int(lane)], std::move(f), Qt::QueuedConnection);
-}
-
-void Run(AudioLane lane, const std::function<void()> &f)
-{
-    AudioThreadState *audio = Audio();
-    if (!audio)
-        return;
-    if (QThread::currentThread() == &audio->threads[int(lane)])
-        f();
-    else
-        QMetaObject::invokeMethod(audio->contexts[int(lane)], f, Qt::BlockingQueuedConnection);
-}
-
-void RunFileJob(std::function<void()> f)
-{
-    if (AudioThreadState *audio = Audio())
-        audio->files.start(std::move(f));
-    else
-        f();
-}
-
-QObject *Context(AudioLane lane)
-{
-    AudioThreadState *audio = Audio();
-    return audio ? audio->contexts[int(lane)] : nullptr;
-}
-
-} // namespace AudioThread
+// ---- hand-backs -------------------------------------------------------------------------------
 
 void Completion::finish(bool ok, const QString &error)
 {
@@ -539,10 +580,6 @@ bool Completion::isDone() const
 bool Completion::wait(int ms) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (ms < 0) {
-        m_done.wait(lock, [this] { return m_finished; });
-        return true;
-    }
     return m_done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_finished; });
 }
 

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/MediaDevice.h"
 #include "audio/SoundFiles.h"
 
 class OutputStream;
@@ -28,25 +29,13 @@ class CaptureHub;
 /// on the other.
 enum class AudioLane { Playback, Capture };
 
-namespace AudioThread {
-/// Runs f on the lane's thread and returns at once.
-void Post(AudioLane lane, std::function<void()> f);
-/// Runs f on the lane's thread and waits for it. Everything such an f does is short: it never
-/// waits for the sound card's data or for a disk copy.
-void Run(AudioLane lane, const std::function<void()> &f);
-/// Runs f on a background thread for long file work (copies, conversions), one job at a time.
-void RunFileJob(std::function<void()> f);
-/// An object living on the lane's thread, to parent the objects made there.
-QObject *Context(AudioLane lane);
-}
-
 /// A result that one thread hands to others once.
 class Completion
 {
 public:
     void finish(bool ok, const QString &error = {});
     bool isDone() const;
-    /// Waits up to ms milliseconds (negative: for ever); true when done.
+    /// Waits up to ms milliseconds; true when done.
     bool wait(int ms) const;
     bool ok() const;
     QString error() const;
@@ -142,20 +131,56 @@ struct Recording
 
     // Capture thread only.
     CaptureHub *hub = nullptr;
+    quint64 stream = 0; ///< the capture stream it was fed from, for a later hand-over
     qint64 start = 0; ///< first captured frame of the recording
     qint64 end = std::numeric_limits<qint64>::max();
     qint64 next = 0; ///< next captured frame to write
     qint64 sinceHeader = 0;
 };
 
-namespace Capture {
-/// Capture thread: starts rec on the capture stream of the default input in format (opening the
-/// stream if needed). Commands of one user-interface turn take effect at one sample: a
-/// recording started in the turn in which another on the same input was stopped begins at the
-/// very sample where that one ended.
-bool Start(const std::shared_ptr<Recording> &rec, const QAudioFormat &format, quint64 turn,
-           QString *error);
-/// Capture thread: ends rec at the current sample and completes its side file once the sound
-/// up to there has arrived.
-void Stop(const std::shared_ptr<Recording> &rec, quint64 turn);
-}
+/// The audio engine of the program: the two audio threads, the background thread for file
+/// work, and the capture hubs (one per input and format) that feed the recordings. The
+/// application owns one and hands it to every media device; it outlives them. Created and
+/// destroyed in the user-interface thread; its threads start with it and end with it.
+class AudioEngine
+{
+public:
+    /// How long the user-interface thread waits for an audio thread to take a command.
+    static constexpr int CommandBoundMs = 5000;
+
+    AudioEngine();
+    /// Ends the threads: players stop and recordings still running are completed in their side
+    /// files. Waits a bounded time for each thread; one that does not end in time (a sound
+    /// server that hangs, a disk that does not answer) is left to end with the process.
+    ~AudioEngine();
+    AudioEngine(const AudioEngine &) = delete;
+    AudioEngine &operator=(const AudioEngine &) = delete;
+
+    /// Runs f on the lane's thread and returns at once.
+    void post(AudioLane lane, std::function<void()> f);
+    /// Runs f on the lane's thread and waits for it, at most CommandBoundMs. Everything such an
+    /// f does is short: it never waits for the sound card's data or for a disk copy, but a sound
+    /// server that hangs can hold it up. False when f has not finished in time: if the thread
+    /// had not taken it yet it never runs, otherwise late runs on that thread right after it, to
+    /// undo what the caller no longer expects. f and late own what they use (no references to
+    /// the caller's variables).
+    bool run(AudioLane lane, std::function<void()> f, std::function<void()> late = {});
+    /// Runs f on a background thread for long file work (copies, conversions), one job at a time.
+    void runFileJob(std::function<void()> f);
+    /// An object living on the lane's thread, to parent the objects made there.
+    QObject *context(AudioLane lane) const;
+
+    /// Capture thread: starts rec on the capture stream of the default input in format (opening
+    /// the stream if needed), at the sample handOver names or else at the current one.
+    bool startCapture(const std::shared_ptr<Recording> &rec, const QAudioFormat &format,
+                      const HandOver &handOver, QString *error);
+    /// Capture thread: ends rec at the current sample and completes its side file once the
+    /// sound up to there has arrived.
+    void stopCapture(const std::shared_ptr<Recording> &rec);
+    /// Capture thread: takes rec off its stream at once and closes its side file.
+    void dropCapture(const std::shared_ptr<Recording> &rec);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -22,39 +23,10 @@ QString Tr(const char *text)
     return QCoreApplication::translate("MediaDevice", text);
 }
 
-// Commands given in one turn of the user-interface event loop count as given at one instant:
-// the capture hub starts a recording begun in the same turn as another ended at the sample
-// where that one ended. The turn number moves on once the loop has come round. A device's own
-// wait (WaitFor) runs a nested loop inside a command; the turn does not end there but when the
-// command's caller is done.
-quint64 g_turn = 1;
-bool g_turnMarked = false;
-int g_turnHeld = 0;
-bool g_turnDue = false;
-
-void PostTurnMarker()
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            if (g_turnHeld > 0) {
-                g_turnDue = true;
-                return;
-            }
-            g_turnMarked = false;
-            ++g_turn;
-        },
-        Qt::QueuedConnection);
-}
-
-quint64 CurrentTurn()
-{
-    if (!g_turnMarked && QCoreApplication::instance()) {
-        g_turnMarked = true;
-        PostTurnMarker();
-    }
-    return g_turn;
-}
+// Bounds of the waits a command makes on the user-interface thread.
+constexpr int SaveBoundMs = 30000;       // a save's copy or commit
+constexpr int RecordingEndBoundMs = 5000; // the last sound of a stopped recording (3 s at most)
+constexpr int PlaybackEndMarginMs = 5000; // past the end of a play that is waited for
 
 bool IsCdAudio(const QString &name)
 {
@@ -65,10 +37,11 @@ bool IsCdAudio(const QString &name)
 
 // Waits for done without leaving the window frozen: a short wait blocks, a longer one keeps
 // painting and timers going but takes no input, so no other command can start meanwhile.
-void WaitFor(const std::function<bool()> &done)
+// False when done has not come within boundMs.
+bool WaitFor(const std::function<bool()> &done, int boundMs)
 {
     if (done())
-        return;
+        return true;
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(5);
@@ -76,19 +49,21 @@ void WaitFor(const std::function<bool()> &done)
         if (done())
             loop.quit();
     });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
     poll.start();
-    ++g_turnHeld;
+    bound.start(boundMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (--g_turnHeld == 0 && std::exchange(g_turnDue, false))
-        PostTurnMarker();
+    return done();
 }
 
 } // namespace
 
 struct MediaDevice::Private
 {
-    explicit Private(MediaDevice *owner)
-        : q(owner), link(std::make_shared<OwnerLink>(owner, [this] { poke(); }))
+    Private(MediaDevice *owner, AudioEngine &engine)
+        : q(owner), engine(engine), link(std::make_shared<OwnerLink>(owner, [this] { poke(); }))
     {
     }
 
@@ -99,6 +74,7 @@ struct MediaDevice::Private
     };
 
     MediaDevice *q;
+    AudioEngine &engine;
     std::shared_ptr<OwnerLink> link;
 
     QString fileName;
@@ -130,6 +106,8 @@ struct MediaDevice::Private
     bool recordEnding = false; // stopped, and its last sound still on the way to the side file
     bool recordNotify = false;
     bool keepSideFile = false; // a save of it failed: it is the only copy
+    // The last recording that ended, for the next one to take over from at its last sample.
+    std::shared_ptr<const Recording> lastCut;
 
     // A save running in the background.
     std::shared_ptr<Completion> saving;
@@ -167,6 +145,8 @@ struct MediaDevice::Private
     }
 
     bool failNotOpen(const Command &c) { return fail(c, Tr("The device is not open.")); }
+    bool failNoAnswer(const Command &c) { return fail(c, Tr("The sound card does not answer.")); }
+    bool failSaving(const Command &c) { return fail(c, Tr("The device is still saving.")); }
 
     // An audio thread or a file job has news: bring the state up to date.
     void poke()
@@ -220,7 +200,7 @@ struct MediaDevice::Private
     void releasePlayer()
     {
         if (Player *p = std::exchange(player, nullptr)) {
-            AudioThread::Post(AudioLane::Playback, [p] {
+            engine.post(AudioLane::Playback, [p] {
                 p->stop();
                 delete p;
             });
@@ -230,23 +210,37 @@ struct MediaDevice::Private
 
     bool startPlayer(qint64 fromMs, qint64 toMs, qint64 toFrame, QString *why)
     {
+        struct Started
+        {
+            Player *player = nullptr;
+            QString why;
+        };
         auto shared = std::make_shared<PlayLink>(link);
+        auto started = std::make_shared<Started>();
         const QString path = soundFile();
         const qint64 fromFrame = info.msToFrames(fromMs);
-        Player *p = nullptr;
-        bool ok = false;
-        AudioThread::Run(AudioLane::Playback, [&] {
-            p = new Player(shared);
-            p->setParent(AudioThread::Context(AudioLane::Playback));
-            ok = p->start(path, fromFrame, toFrame, why);
-            if (!ok) {
-                delete p;
-                p = nullptr;
-            }
-        });
-        if (!ok)
+        QObject *context = engine.context(AudioLane::Playback);
+        const bool answered = engine.run(
+            AudioLane::Playback,
+            [=] {
+                auto *p = new Player(shared);
+                p->setParent(context);
+                if (p->start(path, fromFrame, toFrame, &started->why))
+                    started->player = p;
+                else
+                    delete p;
+            },
+            // Given up on: a player that started after all goes at once.
+            [started] { delete std::exchange(started->player, nullptr); });
+        if (!answered) {
+            *why = Tr("The sound card does not answer.");
             return false;
-        player = p;
+        }
+        if (!started->player) {
+            *why = started->why;
+            return false;
+        }
+        player = started->player;
         play = shared;
         playFromMs = fromMs;
         playToMs = toMs;
@@ -272,31 +266,47 @@ struct MediaDevice::Private
         if (!recording)
             return;
         const std::shared_ptr<Recording> r = rec;
-        const quint64 turn = CurrentTurn();
-        AudioThread::Post(AudioLane::Capture, [r, turn] { Capture::Stop(r, turn); });
+        AudioEngine *audio = &engine;
+        engine.post(AudioLane::Capture, [audio, r] { audio->stopCapture(r); });
+        lastCut = r;
         recording = false;
         recordEnding = true;
         mode = Mode::Stopped;
         if (wait)
-            waitFor(r->finalized);
+            waitFor(r->finalized, RecordingEndBoundMs);
         sync();
         positionMs = lengthMs();
         if (std::exchange(recordNotify, false))
             notifyLater();
     }
 
-    // Forgets an unsaved recording; its side file goes unless it is the only copy left.
+    // Forgets an unsaved recording; its side file goes unless it is the only copy left. A side
+    // file whose last sound has not come in within the bound is still being written: it stays.
     void discardRecording()
     {
         if (rec) {
-            rec->finalized.wait(-1);
-            if (!keepSideFile && !sideFile.isEmpty())
+            const bool complete = rec->finalized.isDone() || rec->finalized.wait(RecordingEndBoundMs);
+            if (complete && !keepSideFile && !sideFile.isEmpty())
                 QFile::remove(sideFile);
         }
         rec.reset();
         recordEnding = false;
         sideFile.clear();
         keepSideFile = false;
+    }
+
+    // A save that has not ended within its bound goes on by itself: it moves the recording's
+    // side file over the target only once the file is complete, and leaves it otherwise, so the
+    // device lets go of the recording without removing its side file.
+    void abandonSave()
+    {
+        if (!saving)
+            return;
+        saving.reset();
+        savingNotify = false;
+        keepSideFile = !sideFile.isEmpty();
+        lastSaveOk = false;
+        error = Tr("Cannot save \"%1\": the save did not end in time.").arg(savingTarget);
     }
 
     void closeDevice()
@@ -312,22 +322,26 @@ struct MediaDevice::Private
         startMs = endMs = -1;
     }
 
-    // A device going away waits plainly: no events may reach its owner half destroyed.
-    void waitFor(const Completion &done) const
+    // Waits for done up to boundMs; a device going away waits plainly: no events may reach its
+    // owner half destroyed.
+    bool waitFor(const Completion &done, int boundMs) const
     {
-        if (destroying)
-            done.wait(-1);
-        else if (!done.wait(100))
-            WaitFor([&done] { return done.isDone(); });
+        if (destroying || done.wait(100))
+            return done.wait(boundMs);
+        return WaitFor([&done] { return done.isDone(); }, boundMs);
     }
 
-    void finishSave()
+    // Brings a save in the background to its end before the next command; false when it is
+    // still running after its bound.
+    bool finishSave()
     {
         if (!saving)
-            return;
+            return true;
         const std::shared_ptr<Completion> done = saving;
-        waitFor(*done);
+        if (!waitFor(*done, SaveBoundMs))
+            return false;
         completeSave();
+        return true;
     }
 
     bool completeSave()
@@ -356,16 +370,17 @@ struct MediaDevice::Private
     }
 };
 
-MediaDevice::MediaDevice(QObject *parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
+MediaDevice::MediaDevice(AudioEngine &engine, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>(this, engine))
+{
+}
 
 MediaDevice::~MediaDevice()
 {
     d->destroying = true;
     d->link->detach();
-    if (d->saving) {
-        d->saving->wait(-1);
-        d->completeSave();
-    }
+    if (!d->finishSave())
+        d->abandonSave();
     d->closeDevice();
 }
 
@@ -382,7 +397,8 @@ void MediaDevice::setFileName(const QString &path)
 bool MediaDevice::open()
 {
     const Private::Command c = d->take(true);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     if (d->isOpen)
         d->closeDevice();
     if (d->fileName.isEmpty())
@@ -405,7 +421,8 @@ bool MediaDevice::open()
 bool MediaDevice::close()
 {
     const Private::Command c = d->take(true);
-    d->finishSave();
+    if (!d->finishSave())
+        d->abandonSave();
     d->closeDevice();
     return d->succeed(c);
 }
@@ -428,7 +445,8 @@ void MediaDevice::setEndPos(qint64 ms)
 bool MediaDevice::play()
 {
     const Private::Command c = d->take(false);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     d->sync();
     const qint64 startMs = std::exchange(d->startMs, -1);
     const qint64 endMs = std::exchange(d->endMs, -1);
@@ -436,8 +454,8 @@ bool MediaDevice::play()
         return d->failNotOpen(c);
     d->endRecording(true);
     d->stopPlayback();
-    if (d->rec)
-        d->waitFor(d->rec->finalized);
+    if (d->rec && !d->waitFor(d->rec->finalized, RecordingEndBoundMs))
+        return d->fail(c, Tr("The recording has not ended yet."));
 
     const qint64 length = d->lengthMs();
     const qint64 from = std::clamp<qint64>(startMs < 0 ? d->positionMs : startMs, 0, length);
@@ -451,18 +469,28 @@ bool MediaDevice::play()
     }
     d->mode = Mode::Playing;
     d->playNotify = c.notify;
-    if (c.wait)
-        WaitFor([this] {
-            d->sync();
-            return d->mode != Mode::Playing;
-        });
+    if (c.wait) {
+        const bool ended = WaitFor(
+            [this] {
+                d->sync();
+                return d->mode != Mode::Playing;
+            },
+            int(std::min<qint64>(to - from + PlaybackEndMarginMs, std::numeric_limits<int>::max())));
+        if (!ended) {
+            // The card stopped taking sound without saying so: the play ends here.
+            d->stopPlayback();
+            d->error = Tr("The sound card stopped playing.");
+            return false;
+        }
+    }
     return true;
 }
 
 bool MediaDevice::pause()
 {
     Private::Command c = d->take(true);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     d->sync();
     if (!d->isOpen)
         return d->failNotOpen(c);
@@ -473,7 +501,8 @@ bool MediaDevice::pause()
     }
     if (d->mode == Mode::Playing) {
         Player *p = d->player;
-        AudioThread::Run(AudioLane::Playback, [p] { p->pause(); });
+        if (!d->engine.run(AudioLane::Playback, [p] { p->pause(); }))
+            return d->failNoAnswer(c);
         d->positionMs = d->playingMs();
         d->mode = Mode::Paused;
     }
@@ -483,7 +512,8 @@ bool MediaDevice::pause()
 bool MediaDevice::resume()
 {
     const Private::Command c = d->take(true);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     d->sync();
     if (!d->isOpen)
         return d->failNotOpen(c);
@@ -491,7 +521,8 @@ bool MediaDevice::resume()
         return d->succeed(c);
     if (d->player) {
         Player *p = d->player;
-        AudioThread::Run(AudioLane::Playback, [p] { p->resume(); });
+        if (!d->engine.run(AudioLane::Playback, [p] { p->resume(); }))
+            return d->failNoAnswer(c);
     } else {
         // Moved while paused: play on from the new place to where the play was to end.
         QString why;
@@ -507,7 +538,8 @@ bool MediaDevice::resume()
 bool MediaDevice::stop()
 {
     const Private::Command c = d->take(true);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     d->sync();
     if (!d->isOpen)
         return d->failNotOpen(c);
@@ -516,10 +548,11 @@ bool MediaDevice::stop()
     return d->succeed(c);
 }
 
-bool MediaDevice::startRecording()
+bool MediaDevice::startRecording(const HandOver &from)
 {
     const Private::Command c = d->take(false);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     d->sync();
     d->startMs = d->endMs = -1;
     if (!d->isOpen)
@@ -543,14 +576,34 @@ bool MediaDevice::startRecording()
     if (!writer)
         return d->fail(c, Tr("Cannot create the recording file beside \"%1\": %2").arg(d->openFile, why));
 
+    struct Started
+    {
+        bool ok = false;
+        QString why;
+    };
     auto rec = std::make_shared<Recording>(std::move(writer), d->link);
-    const quint64 turn = CurrentTurn();
-    bool ok = false;
-    AudioThread::Run(AudioLane::Capture, [&] { ok = Capture::Start(rec, format, turn, &why); });
-    if (!ok) {
+    auto started = std::make_shared<Started>();
+    AudioEngine *audio = &d->engine;
+    const bool answered = d->engine.run(
+        AudioLane::Capture, [=] { started->ok = audio->startCapture(rec, format, from, &started->why); },
+        // Given up on: a recording that started after all goes at once.
+        [=] {
+            if (started->ok)
+                audio->dropCapture(rec);
+        });
+    if (!answered) {
+        // Behind the command on the capture thread, whether it ran late or not at all: the
+        // side file, which holds nothing the user has heard about, goes.
+        audio->post(AudioLane::Capture, [rec, side] {
+            rec->writer.reset();
+            QFile::remove(side);
+        });
+        return d->fail(c, Tr("The sound card does not answer."));
+    }
+    if (!started->ok) {
         rec->writer.reset();
         QFile::remove(side);
-        return d->fail(c, why);
+        return d->fail(c, started->why);
     }
     d->rec = rec;
     d->sideFile = side;
@@ -561,10 +614,16 @@ bool MediaDevice::startRecording()
     return true;
 }
 
+HandOver MediaDevice::handOver() const
+{
+    return HandOver(d->lastCut);
+}
+
 bool MediaDevice::save()
 {
     const Private::Command c = d->take(true);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     d->sync();
     if (!d->isOpen)
         return d->failNotOpen(c);
@@ -580,17 +639,19 @@ bool MediaDevice::save()
     if (!d->sideFile.isEmpty()) {
         const std::shared_ptr<Recording> rec = d->rec;
         const QString from = d->sideFile;
-        AudioThread::RunFileJob([rec, from, target, done, link] {
-            rec->finalized.wait(-1);
+        d->engine.runFileJob([rec, from, target, done, link] {
             QString why;
-            const bool ok = SoundFiles::RecordingMayReplace(from, target, &why)
-                            && SoundFiles::Commit(from, target, &why);
+            bool ok = rec->finalized.wait(RecordingEndBoundMs);
+            if (!ok)
+                why = Tr("The recording did not end.");
+            ok = ok && SoundFiles::RecordingMayReplace(from, target, &why)
+                 && SoundFiles::Commit(from, target, &why);
             done->finish(ok, why);
             link->poke();
         });
     } else {
         const QString from = d->openFile;
-        AudioThread::RunFileJob([from, target, done, link] {
+        d->engine.runFileJob([from, target, done, link] {
             QString why;
             const bool ok = SoundFiles::WriteWav(from, target, &why);
             done->finish(ok, why);
@@ -602,13 +663,15 @@ bool MediaDevice::save()
     d->savingNotify = c.notify;
     if (!c.wait)
         return true;
-    d->finishSave();
+    if (!d->finishSave()) {
+        d->error = Tr("Cannot save \"%1\": the save is still running.").arg(target);
+        return false;
+    }
     return d->lastSaveOk;
 }
 
 qint64 MediaDevice::position() const
 {
-    d->sync();
     if (!d->isOpen)
         return 0;
     if (d->mode == Mode::Playing)
@@ -621,7 +684,8 @@ qint64 MediaDevice::position() const
 bool MediaDevice::setPosition(qint64 ms)
 {
     const Private::Command c = d->take(true);
-    d->finishSave();
+    if (!d->finishSave())
+        return d->failSaving(c);
     d->sync();
     if (!d->isOpen)
         return d->failNotOpen(c);
@@ -638,13 +702,11 @@ bool MediaDevice::setPosition(qint64 ms)
 
 qint64 MediaDevice::length() const
 {
-    d->sync();
     return d->isOpen ? d->lengthMs() : 0;
 }
 
 MediaDevice::Mode MediaDevice::mode() const
 {
-    d->sync();
     return d->isOpen ? d->mode : Mode::NotReady;
 }
 
@@ -675,6 +737,5 @@ QString MediaDevice::errorText() const
 
 QString MediaDevice::failure() const
 {
-    d->sync();
     return d->failure;
 }

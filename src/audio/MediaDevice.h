@@ -7,11 +7,34 @@
 
 #include <memory>
 
+class AudioEngine;
+struct Recording;
+
+/// The recording a new one takes over from (MediaDevice::handOver()): the new one begins at
+/// the very sample where that one ended, when both record from one capture stream and that
+/// sample is still in the stream's ring (10 s), so the two files joined hold every captured
+/// sample once. An empty one: the new recording begins at the current sample.
+class HandOver
+{
+public:
+    HandOver() = default;
+    explicit HandOver(std::shared_ptr<const Recording> from) : m_from(std::move(from)) {}
+    const std::shared_ptr<const Recording> &from() const { return m_from; }
+
+private:
+    std::shared_ptr<const Recording> m_from;
+};
+
 /// The media device of one audio document (and of the playlist): opens a sound file (WAV, MP3
 /// and whatever else libsndfile reads), plays it between two positions, records into it from
 /// the sound card, and saves what was recorded as WAV. Lives in the thread that creates it (the
-/// user-interface thread); playback and capture run on audio threads of their own and never
-/// block this one for long.
+/// user-interface thread); playback and capture run on the threads of the AudioEngine it is
+/// given, which must outlive it, and never block this one for long: every wait of a command
+/// has a bound, and a command whose wait runs out fails with a reason.
+///
+/// The getters (position(), length(), mode(), failure()) only read: news from the audio
+/// threads reaches the device through the event loop of its thread, or through the next
+/// command.
 ///
 /// Times are milliseconds. Commands return false on failure and errorText() says why: a file
 /// that cannot be opened, a missing sound card, a command other than close() sent to a device
@@ -31,7 +54,7 @@ public:
     enum class Mode { NotReady, Stopped, Playing, Recording, Seeking, Paused, Open };
     Q_ENUM(Mode)
 
-    explicit MediaDevice(QObject *parent = nullptr);
+    explicit MediaDevice(AudioEngine &engine, QObject *parent = nullptr);
     ~MediaDevice() override;
 
     /// The file the next Open uses, and the file Save writes.
@@ -63,8 +86,12 @@ public:
     /// Records into the open file from position 0, in the file's wave format, replacing the
     /// sound it held. The audio goes to a hidden side file beside the open file as it comes in,
     /// whose header is brought up to date twice a second, so a crash loses at most the last
-    /// second. Sound beyond 4 GB is kept (the file becomes RF64).
-    bool startRecording();
+    /// second. Sound beyond 4 GB is kept (the file becomes RF64). With a hand-over from a
+    /// recording that has been stopped (on this or another device), the recording begins at
+    /// the sample where that one ended, however long ago the stop was within the ring's 10 s.
+    bool startRecording(const HandOver &from = HandOver());
+    /// The last recording of this device that was stopped, to hand over to the next one.
+    HandOver handOver() const;
     /// Writes the sound (a recording included) to fileName as WAV; the file is replaced only
     /// when the new one is complete. A recording is moved from its side file; another sound is
     /// copied, or decoded when it is not WAV. Afterwards the device holds fileName.

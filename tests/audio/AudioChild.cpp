@@ -4,6 +4,7 @@
 //   record FILE    records into FILE and prints the recorded milliseconds every 50 ms, until
 //                  it is killed;
 //   nodevice FILE  opens FILE, tries to play and to record, and prints what failed and why.
+#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,8 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 2;
     const QByteArray mode = argv[1];
-    MediaDevice device;
+    AudioEngine engine;
+    MediaDevice device(engine);
     device.setFileName(QString::fromLocal8Bit(argv[2]));
     if (!device.open()) {
         std::printf("open failed: %s\n", qPrintable(device.errorText()));

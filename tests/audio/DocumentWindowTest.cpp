@@ -60,16 +60,16 @@ TEST_F(DocumentWindow, NewDocumentAndPlayModePictures)
     EXPECT_EQ(d->LblPercent->text(), QString("0%"));
     EXPECT_FALSE(d->LblPercent->isVisible());
     EXPECT_EQ(d->keptTexts().failedToSave, QString("Failed to save: "));
-    EXPECT_EQ(d->windowTitle(), d->DocumentFile.mid(d->DocumentFile.lastIndexOf('/') + 1));
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_EQ(d->windowTitle(), d->document().DocumentFile.mid(d->document().DocumentFile.lastIndexOf('/') + 1));
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
 
     const struct { int mode; QLabel *shown; } cases[] = {
-        {TFrmAudio::Playing, d->ImgPlay}, {TFrmAudio::Recording, d->ImgRecord},
-        {TFrmAudio::Paused, d->ImgPause}, {TFrmAudio::Stopped, d->ImgStop}, {7, d->ImgStop},
+        {DocumentState::Playing, d->ImgPlay}, {DocumentState::Recording, d->ImgRecord},
+        {DocumentState::Paused, d->ImgPause}, {DocumentState::Stopped, d->ImgStop}, {7, d->ImgStop},
     };
     for (const auto &c : cases) {
         d->SetPlayMode(c.mode);
-        EXPECT_EQ(d->PlayMode, c.mode);
+        EXPECT_EQ(d->document().PlayMode, c.mode);
         for (QLabel *image : {d->ImgStop, d->ImgPlay, d->ImgRecord, d->ImgPause})
             EXPECT_EQ(image->isVisible(), image == c.shown) << c.mode << " " << image->objectName().toStdString();
     }
@@ -134,7 +134,7 @@ TEST_F(DocumentWindow, AutomaticNameIsFree)
     ASSERT_TRUE(WriteAll(plain, "taken"));
     const QString second = main->projectFolder() + "2024-03-09/Audio_20240309_140507_2.wav";
     EXPECT_EQ(main->AutomaticName(now), second);
-    main->activeDocument()->DocumentFile = second;
+    main->activeDocument()->document().DocumentFile = second;
     EXPECT_EQ(main->AutomaticName(now), main->projectFolder() + "2024-03-09/Audio_20240309_140507_3.wav");
 }
 

@@ -3,6 +3,7 @@
 // The media device on the virtual sound card: modes, positions, playback between markers,
 // recording into side files, saving, closing, and the hand-over between two recordings.
 #include "audio/MediaDevice.h"
+#include "audio/AudioEngine.h"
 
 #include "AudioTestTools.h"
 #include "TestFolders.h"
@@ -43,13 +44,14 @@ protected:
         return saved;
     }
 
-    // Template step, then open the new file and record into it.
-    bool startRecording(MediaDevice &device, const QString &file)
+    // Template step, then open the new file and record into it, taking over from a recording
+    // when one is given.
+    bool startRecording(MediaDevice &device, const QString &file, const HandOver &from = HandOver())
     {
         if (!templateStep(device, file))
             return false;
         device.setFileName(file);
-        return device.open() && device.startRecording();
+        return device.open() && device.startRecording(from);
     }
 
     static bool waitForMode(const MediaDevice &device, Mode mode, int ms = 5000)
@@ -59,13 +61,14 @@ protected:
 
     ScopedEnv m_card{"WAVORIN_AUDIO", "virtual"};
     QTemporaryDir m_dir;
+    AudioEngine m_engine;
 };
 
 // An opened file reports its length without playing, and the device is stopped at 0.
 TEST_F(MediaDeviceTest, OpenReportsLengthAndStopsAtZero)
 {
     ASSERT_TRUE(MakeSound(path("a.wav"), 66150)); // 1.5 s at 44100 Hz
-    MediaDevice device;
+    MediaDevice device(m_engine);
     EXPECT_EQ(device.mode(), Mode::NotReady);
     device.setFileName(path("a.wav"));
     ASSERT_TRUE(device.open()) << device.errorText().toStdString();
@@ -85,7 +88,7 @@ TEST_F(MediaDeviceTest, OpensMp3)
     QProcess lame;
     lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), path("t.wav"), path("t.mp3")});
     ASSERT_TRUE(lame.waitForFinished(30000));
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(path("t.mp3"));
     ASSERT_TRUE(device.open()) << device.errorText().toStdString();
     EXPECT_NEAR(device.length(), 2000, 60);
@@ -113,7 +116,7 @@ TEST_F(MediaDeviceTest, OpenFailuresLeaveDeviceClosed)
         {"no name", QString()},
     };
     for (const OpenFailure &c : cases) {
-        MediaDevice device;
+        MediaDevice device(m_engine);
         device.setFileName(c.name);
         EXPECT_FALSE(device.open()) << c.what;
         EXPECT_FALSE(device.errorText().isEmpty()) << c.what;
@@ -125,7 +128,7 @@ TEST_F(MediaDeviceTest, OpenFailuresLeaveDeviceClosed)
 // Commands other than close on a device that is not open fail; close succeeds.
 TEST_F(MediaDeviceTest, CommandsOnClosedDeviceFail)
 {
-    MediaDevice device;
+    MediaDevice device(m_engine);
     EXPECT_FALSE(device.play());
     EXPECT_FALSE(device.pause());
     EXPECT_FALSE(device.stop());
@@ -151,7 +154,7 @@ TEST_F(MediaDeviceTest, PlaybackRunsInRealTimeToTheEnd)
                                 {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}};
     for (const PlayedFile &f : files) {
         ASSERT_TRUE(MakeSound(path(f.name), 26460, 44100, 2, f.format)); // 600 ms
-        MediaDevice device;
+        MediaDevice device(m_engine);
         device.setFileName(path(f.name));
         ASSERT_TRUE(device.open()) << f.name;
         QElapsedTimer clock;
@@ -183,7 +186,7 @@ TEST_F(MediaDeviceTest, PlaybackBetweenStartAndEnd)
     ASSERT_TRUE(MakeSound(path("a.wav"), 44100 + 17)); // 1000 ms and a bit
     const Stretch cases[] = {{200, 500, 500}, {701, 1001, 1000}, {-1, 333, 333}, {900, -1, 1000}};
     for (const Stretch &c : cases) {
-        MediaDevice device;
+        MediaDevice device(m_engine);
         device.setFileName(path("a.wav"));
         ASSERT_TRUE(device.open());
         device.setStartPos(c.start);
@@ -204,7 +207,7 @@ TEST_F(MediaDeviceTest, PlaybackBetweenStartAndEnd)
 TEST_F(MediaDeviceTest, PauseHoldsAndResumes)
 {
     ASSERT_TRUE(MakeSound(path("a.wav"), 44100));
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(path("a.wav"));
     ASSERT_TRUE(device.open());
     ASSERT_TRUE(device.play());
@@ -230,7 +233,7 @@ TEST_F(MediaDeviceTest, PauseHoldsAndResumes)
 TEST_F(MediaDeviceTest, StopAndSeekKeepThePlace)
 {
     ASSERT_TRUE(MakeSound(path("a.wav"), 88200));
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(path("a.wav"));
     ASSERT_TRUE(device.open());
     ASSERT_TRUE(device.play());
@@ -262,26 +265,72 @@ TEST_F(MediaDeviceTest, StopAndSeekKeepThePlace)
 TEST_F(MediaDeviceTest, NotifyComesOnceThroughTheEventLoop)
 {
     ASSERT_TRUE(MakeSound(path("a.wav"), 4410)); // 100 ms
-    MediaDevice device;
+    MediaDevice device(m_engine);
     QSignalSpy spy(&device, &MediaDevice::notify);
     device.setFileName(path("a.wav"));
     device.setNotify(true);
     ASSERT_TRUE(device.open());
     EXPECT_EQ(spy.count(), 0);
-    QTest::qWait(20);
+    QTest::qWaitFor([&] { return spy.count() > 0; }, 1000);
     EXPECT_EQ(spy.count(), 1);
 
     ASSERT_TRUE(device.play()); // no notify asked
     ASSERT_TRUE(waitForMode(device, Mode::Stopped));
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return spy.count() > 1; }, 50);
     EXPECT_EQ(spy.count(), 1);
 
     device.setNotify(true);
     ASSERT_TRUE(device.play());
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }, 3000));
     EXPECT_EQ(device.mode(), Mode::Stopped);
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return spy.count() > 2; }, 50);
     EXPECT_EQ(spy.count(), 2);
+}
+
+// Getters only read: while the event loop does not run, a playback that has ended on the audio
+// thread still reads as playing, short of its end, and nothing is sent; the news comes with
+// the event loop, once.
+TEST_F(MediaDeviceTest, GettersOnlyRead)
+{
+    ASSERT_TRUE(MakeSound(path("a.wav"), 4410)); // 100 ms
+    MediaDevice device(m_engine);
+    QSignalSpy spy(&device, &MediaDevice::notify);
+    device.setFileName(path("a.wav"));
+    ASSERT_TRUE(device.open());
+    device.setNotify(true);
+    ASSERT_TRUE(device.play());
+    QThread::msleep(800);
+    for (int look = 0; look < 3; ++look) {
+        EXPECT_EQ(device.mode(), Mode::Playing);
+        EXPECT_LT(device.position(), 100);
+        EXPECT_TRUE(device.failure().isEmpty());
+    }
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_TRUE(waitForMode(device, Mode::Stopped));
+    EXPECT_EQ(device.position(), 100);
+    QTest::qWaitFor([&] { return spy.count() > 0; }, 1000);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+// A command does not wait for a held-up audio thread without a bound: it gives up, says why,
+// and leaves the device stopped; once the thread is free again, the recording it asked for
+// never runs and its side file is gone.
+TEST_F(MediaDeviceTest, HeldUpAudioThreadFailsTheCommand)
+{
+    ASSERT_TRUE(templateStep(*std::make_unique<MediaDevice>(m_engine), path("rec.wav")));
+    MediaDevice device(m_engine);
+    device.setFileName(path("rec.wav"));
+    ASSERT_TRUE(device.open());
+    auto release = std::make_shared<Completion>();
+    m_engine.post(AudioLane::Capture, [release] { release->wait(20000); });
+    EXPECT_FALSE(device.startRecording());
+    release->finish(true);
+    EXPECT_TRUE(device.errorText().contains(QLatin1String("does not answer"))) << device.errorText().toStdString();
+    EXPECT_EQ(device.mode(), Mode::Stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HiddenFiles(m_dir.path()).isEmpty(); }, 3000));
+    QTest::qWaitFor([&] { return device.mode() != Mode::Stopped; }, 200);
+    EXPECT_EQ(device.mode(), Mode::Stopped);
+    EXPECT_EQ(device.length(), 0);
 }
 
 // The template step writes the template's empty WAV under the new name; recording into it
@@ -290,7 +339,7 @@ TEST_F(MediaDeviceTest, RecordsIntoTheTemplatesFormat)
 {
     const ReadSound tmpl = ReadBack(Template, false);
     ASSERT_TRUE(tmpl.ok);
-    MediaDevice device;
+    MediaDevice device(m_engine);
     ASSERT_TRUE(templateStep(device, path("rec.wav")));
     const ReadSound empty = ReadBack(path("rec.wav"));
     ASSERT_TRUE(empty.ok);
@@ -338,7 +387,7 @@ TEST_F(MediaDeviceTest, RecordsInTheOpenFilesFormat)
     for (const RecordedFormat &f : formats) {
         const QString file = path(QStringLiteral("f%1.wav").arg(f.subtype));
         ASSERT_TRUE(MakeSound(file, 0, f.rate, f.channels, SF_FORMAT_WAV | f.subtype));
-        MediaDevice device;
+        MediaDevice device(m_engine);
         device.setFileName(file);
         ASSERT_TRUE(device.open());
         ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
@@ -360,7 +409,7 @@ TEST_F(MediaDeviceTest, RecordsInTheOpenFilesFormat)
 // after stop the recording plays back from the device.
 TEST_F(MediaDeviceTest, RecordingGoesToSideFileAndPlaysBack)
 {
-    MediaDevice device;
+    MediaDevice device(m_engine);
     ASSERT_TRUE(startRecording(device, path("rec.wav")));
     QTest::qWait(700);
     const QStringList side = HiddenFiles(m_dir.path());
@@ -381,7 +430,7 @@ TEST_F(MediaDeviceTest, CloseWithoutSaveKeepsTheFile)
     ASSERT_TRUE(MakeTone(path("old.wav"), 0.5, 440));
     const QByteArray before = ReadAll(path("old.wav"));
     {
-        MediaDevice device;
+        MediaDevice device(m_engine);
         device.setFileName(path("old.wav"));
         ASSERT_TRUE(device.open());
         ASSERT_TRUE(device.startRecording());
@@ -394,7 +443,7 @@ TEST_F(MediaDeviceTest, CloseWithoutSaveKeepsTheFile)
     }
     {
         // The same when the device goes away while still recording.
-        MediaDevice device;
+        MediaDevice device(m_engine);
         device.setFileName(path("old.wav"));
         ASSERT_TRUE(device.open());
         ASSERT_TRUE(device.startRecording());
@@ -409,7 +458,7 @@ TEST_F(MediaDeviceTest, CloseWithoutSaveKeepsTheFile)
 TEST_F(MediaDeviceTest, SaveWhileRecordingReplacesTheSound)
 {
     ASSERT_TRUE(MakeTone(path("old.wav"), 3.0, 440));
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(path("old.wav"));
     ASSERT_TRUE(device.open());
     ASSERT_TRUE(device.startRecording());
@@ -431,7 +480,7 @@ TEST_F(MediaDeviceTest, SaveWritesTheSoundAsWav)
     ASSERT_TRUE(MakeTone(path("t.wav"), 1.0, 440));
     ASSERT_TRUE(MakeSound(path("t.flac"), 22050, 44100, 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
                           [](qint64 i) { return double(i % 100) / 200.0; }));
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(path("t.wav"));
     ASSERT_TRUE(device.open());
     device.setFileName(path("copy.wav"));
@@ -455,7 +504,7 @@ TEST_F(MediaDeviceTest, SaveWritesTheSoundAsWav)
 // device and a later save to a good name still has it.
 TEST_F(MediaDeviceTest, FailedSaveKeepsTheRecording)
 {
-    MediaDevice device;
+    MediaDevice device(m_engine);
     ASSERT_TRUE(startRecording(device, path("rec.wav")));
     QTest::qWait(300);
     ASSERT_TRUE(device.stop());
@@ -470,11 +519,11 @@ TEST_F(MediaDeviceTest, FailedSaveKeepsTheRecording)
 }
 
 // Record next: the first recording is stopped and saved without waiting while the second
-// starts in the same turn. Joined, the two files are exactly the captured signal.
+// starts, handed over from it. Joined, the files are exactly the captured signal.
 TEST_F(MediaDeviceTest, HandOverJoinsRecordingsExactly)
 {
     std::vector<std::unique_ptr<MediaDevice>> devices;
-    devices.push_back(std::make_unique<MediaDevice>());
+    devices.push_back(std::make_unique<MediaDevice>(m_engine));
     ASSERT_TRUE(startRecording(*devices.back(), path("take1.wav")));
     for (int take = 2; take <= 4; ++take) {
         QTest::qWait(300 + 70 * take);
@@ -485,8 +534,9 @@ TEST_F(MediaDeviceTest, HandOverJoinsRecordingsExactly)
         previous.setNotify(true);
         // The new document takes its time (a slow disk): the card captures on meanwhile.
         QThread::msleep(60);
-        devices.push_back(std::make_unique<MediaDevice>());
-        ASSERT_TRUE(startRecording(*devices.back(), path(QStringLiteral("take%1.wav").arg(take))));
+        devices.push_back(std::make_unique<MediaDevice>(m_engine));
+        ASSERT_TRUE(startRecording(*devices.back(), path(QStringLiteral("take%1.wav").arg(take)),
+                                   previous.handOver()));
         previous.setWait(false);
         ASSERT_TRUE(previous.save());
         ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() == 1; }, 5000));
@@ -506,11 +556,11 @@ TEST_F(MediaDeviceTest, HandOverJoinsRecordingsExactly)
 }
 
 // A command that waits in between (its wait keeps the window alive through the event loop)
-// does not end the turn: the next recording still starts where the first one ended.
+// does not spoil the hand-over: the next recording still starts where the first one ended.
 TEST_F(MediaDeviceTest, HandOverSurvivesAWaitInBetween)
 {
     ASSERT_TRUE(MakeSound(path("short.wav"), 8820)); // 200 ms
-    MediaDevice first, waiting, second;
+    MediaDevice first(m_engine), waiting(m_engine), second(m_engine);
     ASSERT_TRUE(startRecording(first, path("take1.wav")));
     QTest::qWait(300);
     first.setWait(false);
@@ -520,7 +570,7 @@ TEST_F(MediaDeviceTest, HandOverSurvivesAWaitInBetween)
     waiting.setWait(true);
     ASSERT_TRUE(waiting.play());
     EXPECT_EQ(waiting.mode(), Mode::Stopped);
-    ASSERT_TRUE(startRecording(second, path("take2.wav")));
+    ASSERT_TRUE(startRecording(second, path("take2.wav"), first.handOver()));
     QTest::qWait(300);
     ASSERT_TRUE(first.save());
     ASSERT_TRUE(second.save());
@@ -533,10 +583,56 @@ TEST_F(MediaDeviceTest, HandOverSurvivesAWaitInBetween)
     EXPECT_EQ(CounterBreak(joined), -1);
 }
 
+struct LateStart
+{
+    const char *name;
+    bool handedOver;
+    bool joinedExactly;
+};
+
+// The hand-over is an explicit call, not a matter of timing: with 300 ms of events (a
+// playback's timer ticking) between the stop and the next start, a recording handed over
+// still begins at the sample where the first one ended, the capture stream having kept it;
+// one that is not handed over begins at the current sample, after a gap.
+TEST_F(MediaDeviceTest, HandOverAfterAWaitWithEvents)
+{
+    ASSERT_TRUE(MakeSound(path("short.wav"), 44100));
+    const LateStart cases[] = {{"handed over", true, true}, {"not handed over", false, false}};
+    for (const LateStart &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString take1 = path(QStringLiteral("%1-1.wav").arg(c.handedOver));
+        const QString take2 = path(QStringLiteral("%1-2.wav").arg(c.handedOver));
+        MediaDevice first(m_engine), second(m_engine), player(m_engine);
+        ASSERT_TRUE(startRecording(first, take1));
+        QTest::qWait(300);
+        first.setWait(false);
+        ASSERT_TRUE(first.stop());
+        player.setFileName(path("short.wav"));
+        ASSERT_TRUE(player.open());
+        ASSERT_TRUE(player.play());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(300);
+        EXPECT_GE(clock.elapsed(), 300);
+        ASSERT_TRUE(startRecording(second, take2, c.handedOver ? first.handOver() : HandOver()));
+        QTest::qWait(300);
+        ASSERT_TRUE(first.save());
+        ASSERT_TRUE(second.save());
+
+        std::vector<short> joined = ReadBack(take1).samples;
+        const std::vector<short> next = ReadBack(take2).samples;
+        ASSERT_FALSE(joined.empty());
+        ASSERT_FALSE(next.empty());
+        EXPECT_EQ(CounterBreak(next), -1);
+        joined.insert(joined.end(), next.begin(), next.end());
+        EXPECT_EQ(CounterBreak(joined) == -1, c.joinedExactly);
+    }
+}
+
 // Two devices recording at once on one input each get the whole signal from their start.
 TEST_F(MediaDeviceTest, TwoRecordingsShareTheInput)
 {
-    MediaDevice a, b;
+    MediaDevice a(m_engine), b(m_engine);
     ASSERT_TRUE(startRecording(a, path("a.wav")));
     QTest::qWait(200);
     ASSERT_TRUE(startRecording(b, path("b.wav")));
@@ -555,7 +651,7 @@ TEST_F(MediaDeviceTest, TwoRecordingsShareTheInput)
 // new one and records as well.
 TEST_F(MediaDeviceTest, RecordsAgainAfterTheInputClosed)
 {
-    MediaDevice device;
+    MediaDevice device(m_engine);
     for (const char *name : {"a.wav", "b.wav"}) {
         if (QFileInfo::exists(path("a.wav")))
             QTest::qWait(2500);

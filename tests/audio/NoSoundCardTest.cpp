@@ -25,8 +25,8 @@ TEST_F(NoSoundCard, RecordAndPlayFail)
         ASSERT_EQ(ok.seen().size(), 1);
         EXPECT_EQ(ok.seen()[0].text, QString("Recording failed."));
     }
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
-    EXPECT_FALSE(d->Modified);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
+    EXPECT_FALSE(d->document().Modified);
 
     const QString path = inst.root() + "tone.wav";
     ASSERT_TRUE(WriteSilentWav(path, 1000));
@@ -37,6 +37,6 @@ TEST_F(NoSoundCard, RecordAndPlayFail)
         ASSERT_EQ(ok.seen().size(), 1);
         EXPECT_EQ(ok.seen()[0].text, QString("Playback failed."));
     }
-    EXPECT_EQ(e->PlayMode, TFrmAudio::Stopped);
+    EXPECT_EQ(e->document().PlayMode, DocumentState::Stopped);
 }
 } // namespace

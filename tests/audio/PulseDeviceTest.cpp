@@ -3,6 +3,7 @@
 // The media device on a real sound server: the PulseAudio server with a null sink that
 // ./test.sh starts. Sound played into the null sink is recorded through the remapped source
 // "virtmic"; a file played by the device is captured from the sink's monitor.
+#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
 
 #include "AudioTestTools.h"
@@ -74,6 +75,7 @@ protected:
 
     ScopedEnv m_noVirtualCard{"WAVORIN_AUDIO", QByteArray()};
     QTemporaryDir m_dir;
+    AudioEngine m_engine;
 };
 
 // A second and a half of noise played into the null sink while the device records arrives in
@@ -89,7 +91,7 @@ TEST_F(PulseDeviceTest, RecordsWhatTheSoundServerPlays)
         return v;
     }();
     ASSERT_TRUE(MakeQuietThen(path("played.wav"), 44100 * 3 / 10, played));
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(Template);
     ASSERT_TRUE(device.open());
     device.setFileName(path("rec.wav"));
@@ -129,7 +131,7 @@ TEST_F(PulseDeviceTest, PlaysTheWholeFileIntoTheSoundServer)
     ASSERT_TRUE(monitor.waitForStarted());
     QTest::qWait(400);
 
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(path("played.wav"));
     ASSERT_TRUE(device.open());
     ASSERT_TRUE(device.play()) << device.errorText().toStdString();

@@ -3,6 +3,7 @@
 // What keeps a recording from being lost: the side file survives a killed program, a full
 // disk ends the recording but keeps what fit, and sound beyond 4 GB is kept as RF64. And the
 // virtual card is never chosen when no sound card exists.
+#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
 #include "audio/SoundFiles.h"
 
@@ -103,7 +104,8 @@ TEST(RecordingSafetyTest, FullDiskEndsRecordingButKeepsWhatFit)
         GTEST_SKIP() << "no permission to mount a small disk here";
     const QString doc = disk.path() + QStringLiteral("take.wav");
     ASSERT_TRUE(MakeSound(doc, 0));
-    MediaDevice device;
+    AudioEngine engine;
+    MediaDevice device(engine);
     device.setFileName(doc);
     ASSERT_TRUE(device.open());
     ASSERT_TRUE(device.startRecording());
@@ -163,7 +165,9 @@ TEST(RecordingSafetyTest, RecordingBeyondFourGigabytesBecomesRf64)
     ASSERT_EQ(::stat(QFile::encodeName(side).constData(), &st), 0);
     EXPECT_GT(st.st_size, qint64(1) << 32);
 
-    MediaDevice device;
+    AudioEngine engine;
+
+    MediaDevice device(engine);
     device.setFileName(side);
     ASSERT_TRUE(device.open());
     EXPECT_EQ(device.length(), total * 1000 / 44100);

@@ -26,25 +26,25 @@ TEST_F(Scenario, RecordStopSavePlayByKeys)
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     TFrmAudio *d = main->activeDocument();
     ASSERT_NE(d, nullptr);
-    const QString file = d->DocumentFile;
+    const QString file = d->document().DocumentFile;
     const QString dateFolder = main->projectFolder() + QDate::currentDate().toString("yyyy-MM-dd") + "/";
     EXPECT_TRUE(file.startsWith(dateFolder)) << file.toStdString();
     ASSERT_EQ(main->PgcWindows->count(), 1);
     EXPECT_EQ(main->PgcWindows->tabText(0), file.mid(dateFolder.size()));
 
     QTest::keyClick(main.get(), Qt::Key_R, Qt::ControlModifier);
-    ASSERT_EQ(d->PlayMode, TFrmAudio::Recording);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
     EXPECT_TRUE(d->ImgRecord->isVisible());
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 1500; }));
-    EXPECT_EQ(d->LblPos->text(), main->TimeLabelText(d->RecordedMs));
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 1500; }));
+    EXPECT_EQ(d->LblPos->text(), main->TimeLabelText(d->document().RecordedMs));
 
     QTest::keyClick(main.get(), Qt::Key_I, Qt::ControlModifier);
-    ASSERT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Stopped);
     EXPECT_TRUE(d->ImgStop->isVisible());
-    const qint32 recorded = d->RecordedMs;
+    const qint32 recorded = d->document().RecordedMs;
 
     QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(d->Modified);
+    EXPECT_FALSE(d->document().Modified);
     const ReadSound saved = ReadBack(file, false);
     const ReadSound recordingTemplate = ReadBack(inst.programFolder() + "bin/main.wav", false);
     EXPECT_EQ(saved.sampleRate, recordingTemplate.sampleRate);
@@ -63,11 +63,11 @@ TEST_F(Scenario, RecordStopSavePlayByKeys)
     d->TrbEndPos->setValue(900);
     PositionSpan span(d);
     QTest::keyClick(main.get(), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_EQ(d->PlayMode, TFrmAudio::Playing);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Playing);
     EXPECT_TRUE(d->ImgPlay->isVisible());
     EXPECT_TRUE(main->BtnPause->isVisibleTo(main.get()));
     EXPECT_FALSE(main->BtnPlay->isVisibleTo(main.get()));
-    ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().PlayMode == DocumentState::Stopped; }));
     EXPECT_GE(span.lowest, 300);
     EXPECT_EQ(span.highest, 900);
     EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));

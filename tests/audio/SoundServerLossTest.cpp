@@ -8,6 +8,7 @@
 // how ctest runs them.
 #include "WindowTestSupport.h"
 
+#include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
 
 #include <QApplication>
@@ -144,13 +145,14 @@ protected:
 
     ScopedEnv m_noVirtualCard{"WAVORIN_AUDIO", QByteArray()};
     QTemporaryDir m_dir;
+    AudioEngine m_engine;
 };
 
 // A recording whose sound server goes away stops by itself and says why; everything captured
 // until then is in its complete side file, and saving it writes exactly that.
 TEST_F(ServerLoss, RecordingStopsAndKeepsWhatWasCaptured)
 {
-    MediaDevice device;
+    MediaDevice device(m_engine);
     ASSERT_TRUE(openNewRecording(device, path("take.wav"))) << device.errorText().toStdString();
     ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.length() >= 1000; }, 5000));
@@ -175,7 +177,7 @@ TEST_F(ServerLoss, RecordingStopsAndKeepsWhatWasCaptured)
 // nothing: the saved recording stays, and a new recording fails with a reason.
 TEST_F(ServerLoss, ServerGoneJustAfterStop)
 {
-    MediaDevice device;
+    MediaDevice device(m_engine);
     ASSERT_TRUE(openNewRecording(device, path("take.wav")));
     ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.length() >= 500; }, 5000));
@@ -199,7 +201,7 @@ TEST_F(ServerLoss, ServerGoneJustAfterStop)
 TEST_F(ServerLoss, PlaybackEndsWithAReason)
 {
     ASSERT_TRUE(MakeTone(path("tone.wav"), 10.0, 440));
-    MediaDevice device;
+    MediaDevice device(m_engine);
     device.setFileName(path("tone.wav"));
     ASSERT_TRUE(device.open());
     ASSERT_TRUE(device.play()) << device.errorText().toStdString();
@@ -218,7 +220,7 @@ TEST_F(ServerLoss, PlaybackEndsWithAReason)
 // a file that holds sound: the save fails with a reason and the earlier take stays.
 TEST_F(ServerLoss, EmptyRecordingNeverReplacesTheFile)
 {
-    MediaDevice device;
+    MediaDevice device(m_engine);
     ASSERT_TRUE(openNewRecording(device, path("take.wav")));
     ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.length() >= 500; }, 5000));
@@ -264,7 +266,7 @@ TEST_F(ServerLossWindow, RecordingFailedIsReportedAndKept)
 {
     TFrmAudio *other = main->activeDocument();
     main->MenRecordClick();
-    ASSERT_EQ(other->PlayMode, TFrmAudio::Recording);
+    ASSERT_EQ(other->document().PlayMode, DocumentState::Recording);
     ASSERT_TRUE(WaitFor([&] { return other->MdpMedia->length() >= 500; }));
     main->MenStopClick();
     const qint64 otherTake = other->MdpMedia->length();
@@ -273,30 +275,30 @@ TEST_F(ServerLossWindow, RecordingFailedIsReportedAndKept)
     TFrmAudio *d = main->activeDocument();
     ASSERT_NE(d, other);
     main->MenRecordClick();
-    ASSERT_EQ(d->PlayMode, TFrmAudio::Recording);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
     ASSERT_TRUE(WaitFor([&] { return d->MdpMedia->length() >= 1000; }));
 
     ModalAnswer ok({"OK"});
     Server().kill();
-    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->PlayMode == TFrmAudio::Stopped; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->document().PlayMode == DocumentState::Stopped; }, 8000));
     EXPECT_EQ(ok.seen()[0].text, QString("Recording failed."));
     EXPECT_EQ(ok.seen()[0].title, QString("Error"));
     EXPECT_FALSE(ok.seen()[0].reason.isEmpty());
     EXPECT_FALSE(d->TimRecord->isActive());
-    EXPECT_TRUE(d->Modified);
+    EXPECT_TRUE(d->document().Modified);
     const qint64 kept = d->MdpMedia->length();
     EXPECT_GE(kept, 1000);
     RunEvents(1000);
     EXPECT_EQ(ok.seen().size(), 1);
 
-    EXPECT_EQ(other->PlayMode, TFrmAudio::Stopped);
-    EXPECT_TRUE(other->Modified);
+    EXPECT_EQ(other->document().PlayMode, DocumentState::Stopped);
+    EXPECT_TRUE(other->document().Modified);
     EXPECT_EQ(other->MdpMedia->length(), otherTake);
 
     ASSERT_TRUE(main->SaveDocument(d));
-    EXPECT_EQ(SoundMs(d->DocumentFile), kept);
+    EXPECT_EQ(SoundMs(d->document().DocumentFile), kept);
     ASSERT_TRUE(main->SaveDocument(other));
-    EXPECT_EQ(SoundMs(other->DocumentFile), otherTake);
+    EXPECT_EQ(SoundMs(other->document().DocumentFile), otherTake);
 }
 
 // Playback cut off by the sound server going away ends as a failed playback tick does:
@@ -307,12 +309,12 @@ TEST_F(ServerLossWindow, CutOffPlaybackStopsTheDocument)
     ASSERT_TRUE(MakeTone(file, 10.0, 440));
     TFrmAudio *d = OpenInDocument(*main, file);
     main->MenPlayClick();
-    ASSERT_EQ(d->PlayMode, TFrmAudio::Playing);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Playing);
     ASSERT_TRUE(WaitFor([&] { return d->TrbPosition->value() >= 500; }));
 
     ModalAnswer ok({"OK"});
     Server().kill();
-    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->PlayMode == TFrmAudio::Stopped; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->document().PlayMode == DocumentState::Stopped; }, 8000));
     EXPECT_EQ(ok.seen()[0].text, QString("Internal error. Playback stopped."));
     EXPECT_FALSE(ok.seen()[0].reason.isEmpty());
     EXPECT_FALSE(d->TimPlay->isActive());

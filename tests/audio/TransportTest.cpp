@@ -52,7 +52,7 @@ TEST_F(Transport, PlayPauseStop)
     d->TrbEndPos->setValue(2500);
 
     main->MenPlayClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Playing);
     EXPECT_EQ(picture(d), QString("ImgPlay"));
     EXPECT_TRUE(d->TimPlay->isActive());
     EXPECT_TRUE(d->LblPercent->isVisible());
@@ -63,18 +63,18 @@ TEST_F(Transport, PlayPauseStop)
     EXPECT_TRUE(d->LblPercent->text().endsWith(" %"));
 
     main->MenPauseClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Paused);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Paused);
     EXPECT_EQ(picture(d), QString("ImgPause"));
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Paused);
     EXPECT_TRUE(d->TimPlay->isActive()); // the timer runs on while paused
     EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));
     main->MenPauseClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Playing);
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Playing);
     EXPECT_TRUE(main->BtnPause->isVisibleTo(main.get()));
 
     main->MenStopClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
     EXPECT_EQ(picture(d), QString("ImgStop"));
     EXPECT_FALSE(d->TimPlay->isActive());
     EXPECT_FALSE(d->LblPercent->isVisible());
@@ -97,24 +97,24 @@ TEST_F(Transport, RecordAndFailedPlay)
         EXPECT_EQ(ok.seen()[0].text, QString("Playback failed."));
         EXPECT_EQ(ok.seen()[0].title, QString("Error"));
     }
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
 
     main->MenRecordClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Recording);
     EXPECT_EQ(picture(d), QString("ImgRecord"));
-    EXPECT_TRUE(d->Modified);
+    EXPECT_TRUE(d->document().Modified);
     EXPECT_TRUE(d->TimRecord->isActive());
-    EXPECT_TRUE(QFileInfo(QFileInfo(d->DocumentFile).path()).isDir()); // the date folder
+    EXPECT_TRUE(QFileInfo(QFileInfo(d->document().DocumentFile).path()).isDir()); // the date folder
     main->MenPauseClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Recording);
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Recording);
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 300; }));
-    EXPECT_EQ(d->LblPos->text(), main->TimeLabelText(d->RecordedMs));
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 300; }));
+    EXPECT_EQ(d->LblPos->text(), main->TimeLabelText(d->document().RecordedMs));
 
     main->MenStopClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
     EXPECT_FALSE(d->TimRecord->isActive());
-    EXPECT_TRUE(d->Modified);
+    EXPECT_TRUE(d->document().Modified);
     EXPECT_GE(d->MdpMedia->length(), 250);
     EXPECT_EQ(d->TrbEndPos->maximum(), d->MdpMedia->length());
 }
@@ -133,11 +133,11 @@ TEST_F(Transport, RecordOnMp3Document)
     const QByteArray before = ReadAll(mp3);
     TFrmAudio *d = OpenInDocument(*main, mp3);
     main->MenRecordClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
-    EXPECT_EQ(d->DocumentFile, wav);
-    EXPECT_EQ(d->WorkingFile, wav);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Recording);
+    EXPECT_EQ(d->document().DocumentFile, wav);
+    EXPECT_EQ(d->document().WorkingFile, wav);
     EXPECT_EQ(d->MdpMedia->fileName(), wav);
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 200; }));
     ASSERT_TRUE(main->SaveDocument(d));
     EXPECT_GE(SoundMs(wav), 150);
     EXPECT_EQ(ReadAll(mp3), before);
@@ -151,9 +151,9 @@ TEST_F(Transport, RecordWhilePlaying)
     ASSERT_TRUE(d->TimPlay->isActive());
     main->MenRecordClick();
     EXPECT_FALSE(d->TimPlay->isActive());
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Recording);
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 200; }));
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Recording);
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Recording);
     main->MenStopClick();
 }
@@ -164,12 +164,12 @@ TEST_F(Transport, EndOfPlayback)
 {
     TFrmAudio *tiny = openSound(80);
     main->MenPlayClick();
-    ASSERT_TRUE(WaitFor([&] { return tiny->PlayMode == TFrmAudio::Stopped; }));
+    ASSERT_TRUE(WaitFor([&] { return tiny->document().PlayMode == DocumentState::Stopped; }));
     EXPECT_EQ(tiny->LblPercent->text(), QString("0%"));
 
     TFrmAudio *shortOne = openSound(150);
     main->MenPlayClick();
-    ASSERT_TRUE(WaitFor([&] { return shortOne->PlayMode == TFrmAudio::Stopped; }));
+    ASSERT_TRUE(WaitFor([&] { return shortOne->document().PlayMode == DocumentState::Stopped; }));
     EXPECT_EQ(shortOne->LblPercent->text(), QString("150 %"));
 
     TFrmAudio *d = openSound(2000);
@@ -177,7 +177,7 @@ TEST_F(Transport, EndOfPlayback)
     d->TrbEndPos->setValue(700);
     PositionSpan span(d);
     main->MenPlayClick();
-    ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().PlayMode == DocumentState::Stopped; }));
     EXPECT_GE(span.lowest, 300);
     EXPECT_EQ(span.highest, 700);
     EXPECT_EQ(d->TrbStartPos->value(), 300);
@@ -204,11 +204,12 @@ TEST_F(Transport, LoopPlayback)
     });
     main->MenPlayClick();
     ASSERT_TRUE(WaitFor([&] { return restarts >= 2; }));
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Playing);
     EXPECT_EQ(d->TrbStartPos->value(), 100);
     main->MenStopClick();
-    WaitFor([] { return false; }, 200);
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    // A loop that went on would start playing again within a tick or two.
+    WaitFor([&] { return d->document().PlayMode != DocumentState::Stopped || d->TimPlay->isActive(); }, 200);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
     EXPECT_FALSE(d->TimPlay->isActive());
 }
 
@@ -221,8 +222,9 @@ TEST_F(Transport, RecordLimitZero)
     int ticks = 0;
     QObject::connect(d->TimRecord, &QTimer::timeout, d, [&] { ++ticks; });
     main->MenRecordClick();
-    ASSERT_TRUE(WaitFor([&] { return d->PlayMode != TFrmAudio::Recording; }));
-    WaitFor([] { return false; }, 150);
+    ASSERT_TRUE(WaitFor([&] { return d->document().PlayMode != DocumentState::Recording; }));
+    // A timer left running would tick again within 50 ms.
+    WaitFor([&] { return ticks > 1; }, 150);
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(d->TimRecord->isActive());
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Stopped);
@@ -241,14 +243,14 @@ TEST_F(Transport, PositionBarAndPausedPlay)
     EXPECT_GE(d->MdpMedia->position(), 2000);
 
     main->MenPauseClick();
-    ASSERT_EQ(d->PlayMode, TFrmAudio::Paused);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Paused);
     d->TrbPosition->setValue(2500);
     EXPECT_EQ(d->MdpMedia->position(), 2500);
     PositionSpan span(d);
     main->MenPlayClick();
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Playing);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Playing);
     EXPECT_GE(d->MdpMedia->position(), 2500);
-    ASSERT_TRUE(WaitFor([&] { return d->PlayMode == TFrmAudio::Stopped; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().PlayMode == DocumentState::Stopped; }));
     EXPECT_EQ(span.highest, 3000);
 }
 
@@ -260,7 +262,7 @@ TEST_F(Transport, PlaybackTimerFailure)
     main->MenPlayClick();
     ModalAnswer ok({"OK"});
     d->MdpMedia->close();
-    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->PlayMode == TFrmAudio::Stopped; }));
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->document().PlayMode == DocumentState::Stopped; }));
     EXPECT_EQ(ok.seen()[0].text, QString("Internal error. Playback stopped."));
     EXPECT_FALSE(d->TimPlay->isActive());
 }
@@ -270,14 +272,12 @@ TEST_F(Transport, PlaybackTimerFailure)
 TEST_F(Transport, SaveNoticeClosesDocument)
 {
     TFrmAudio *d = main->activeDocument();
-    const QString file = d->DocumentFile;
+    const QString file = d->document().DocumentFile;
     main->MenRecordClick();
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 200; }));
     main->MenStopClick();
     ASSERT_TRUE(main->FrmOptions()->ChbAutoClose->isChecked());
-    d->AwaitingSaveNotice = true;
-    d->MdpMedia->setNotify(true);
-    ASSERT_TRUE(d->MdpMedia->save());
+    ASSERT_TRUE(d->document().saveWithNotice());
     ModalAnswer none({"Cancel"});
     ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));
     EXPECT_TRUE(none.seen().isEmpty());
@@ -339,9 +339,9 @@ TEST_F(Transport, PlayButtonFollowsActiveDocument)
 TEST_F(Transport, CloseRecordedDocument)
 {
     TFrmAudio *d = main->activeDocument();
-    const QString file = d->DocumentFile;
+    const QString file = d->document().DocumentFile;
     main->MenRecordClick();
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 200; }));
     {
         ModalAnswer cancel({"Cancel"});
         main->MenCloseClick();
@@ -361,9 +361,9 @@ TEST_F(Transport, CloseRecordedDocument)
 
     main->MenNewClick();
     TFrmAudio *e = main->activeDocument();
-    const QString kept = e->DocumentFile;
+    const QString kept = e->document().DocumentFile;
     main->MenRecordClick();
-    ASSERT_TRUE(WaitFor([&] { return e->RecordedMs >= 300; }));
+    ASSERT_TRUE(WaitFor([&] { return e->document().RecordedMs >= 300; }));
     {
         ModalAnswer yes({"Yes"});
         main->MenCloseClick();
@@ -381,8 +381,8 @@ TEST_F(Transport, CloseAllAsksEachChanged)
     TFrmAudio *second = main->activeDocument();
     main->MenRecordClick();
     main->MenNewClick(); // unchanged: closes without a question
-    ASSERT_TRUE(WaitFor([&] { return second->RecordedMs >= 100; }));
-    const QStringList files = {first->DocumentFile, second->DocumentFile};
+    ASSERT_TRUE(WaitFor([&] { return second->document().RecordedMs >= 100; }));
+    const QStringList files = {first->document().DocumentFile, second->document().DocumentFile};
     ModalAnswer no({"No", "No"});
     main->MenCloseAllClick();
     ASSERT_TRUE(WaitFor([&] { return main->documentWindows().isEmpty(); }));

@@ -48,14 +48,14 @@ TEST_F(UnsavedRecording, RecordAsksBeforeReplacingTheTake)
         SCOPED_TRACE(c.name);
         main->MenNewClick();
         TFrmAudio *d = main->activeDocument();
-        const QString file = d->DocumentFile;
+        const QString file = d->document().DocumentFile;
         main->MenRecordClick();
-        ASSERT_EQ(d->PlayMode, TFrmAudio::Recording);
-        ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 400; }));
+        ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
+        ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 400; }));
         if (c.stoppedFirst)
             main->MenStopClick();
         const qint64 firstTake = d->MdpMedia->length();
-        const qint32 recordedBefore = d->RecordedMs;
+        const qint32 recordedBefore = d->document().RecordedMs;
 
         ModalAnswer answer({c.answer});
         main->MenRecordClick();
@@ -64,9 +64,9 @@ TEST_F(UnsavedRecording, RecordAsksBeforeReplacingTheTake)
         EXPECT_EQ(answer.seen()[0].title, QString("Confirmation"));
         EXPECT_EQ(answer.seen()[0].buttons.size(), 3);
 
-        EXPECT_EQ(d->PlayMode, c.recordingAfter ? TFrmAudio::Recording : TFrmAudio::Stopped);
+        EXPECT_EQ(d->document().PlayMode, c.recordingAfter ? DocumentState::Recording : DocumentState::Stopped);
         EXPECT_EQ(d->MdpMedia->mode(), c.recordingAfter ? MediaDevice::Mode::Recording : MediaDevice::Mode::Stopped);
-        EXPECT_TRUE(d->Modified);
+        EXPECT_TRUE(d->document().Modified);
         if (c.firstTakeSaved)
             EXPECT_GE(SoundMs(file), firstTake);
         else
@@ -77,12 +77,12 @@ TEST_F(UnsavedRecording, RecordAsksBeforeReplacingTheTake)
                 EXPECT_EQ(d->MdpMedia->length(), firstTake);
             } else {
                 EXPECT_TRUE(d->TimRecord->isActive());
-                EXPECT_GE(d->RecordedMs, recordedBefore);
+                EXPECT_GE(d->document().RecordedMs, recordedBefore);
                 EXPECT_GE(d->MdpMedia->length(), firstTake);
             }
         } else {
             // A new take from 0.
-            EXPECT_LT(d->RecordedMs, recordedBefore);
+            EXPECT_LT(d->document().RecordedMs, recordedBefore);
             EXPECT_LT(d->MdpMedia->length(), firstTake);
         }
         main->MenStopClick();
@@ -100,12 +100,12 @@ TEST_F(UnsavedRecording, SavedDocumentRecordsWithoutAsking)
 {
     TFrmAudio *d = main->activeDocument();
     main->MenRecordClick();
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 200; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 200; }));
     ASSERT_TRUE(main->SaveDocument(d));
     ModalAnswer none({"Cancel"});
     main->MenRecordClick();
     EXPECT_TRUE(none.seen().isEmpty());
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Recording);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Recording);
     main->MenStopClick();
 }
 
@@ -114,14 +114,14 @@ TEST_F(UnsavedRecording, SavedDocumentRecordsWithoutAsking)
 TEST_F(UnsavedRecording, FailedSaveKeepsTheTake)
 {
     TFrmAudio *d = main->activeDocument();
-    const QString file = d->DocumentFile;
+    const QString file = d->document().DocumentFile;
     main->MenRecordClick();
-    ASSERT_TRUE(WaitFor([&] { return d->RecordedMs >= 400; }));
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 400; }));
     main->MenStopClick();
     const qint64 take = d->MdpMedia->length();
     // As a Save as to a folder that has gone since (a stick pulled out) leaves it.
     const QString gone = inst.root() + "unplugged/take.wav";
-    d->DocumentFile = gone;
+    d->document().DocumentFile = gone;
 
     ModalAnswer answers({"Yes", "OK"});
     main->MenRecordClick();
@@ -129,12 +129,12 @@ TEST_F(UnsavedRecording, FailedSaveKeepsTheTake)
     EXPECT_EQ(answers.seen()[0].text, "Save changes to " + gone);
     EXPECT_EQ(answers.seen()[1].text, "Failed to save: " + gone);
     EXPECT_FALSE(answers.seen()[1].reason.isEmpty());
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Stopped);
-    EXPECT_TRUE(d->Modified);
+    EXPECT_TRUE(d->document().Modified);
     EXPECT_EQ(d->MdpMedia->length(), take);
 
-    d->DocumentFile = file;
+    d->document().DocumentFile = file;
     ASSERT_TRUE(main->SaveDocument(d));
     EXPECT_EQ(SoundMs(file), take);
 }
@@ -151,18 +151,18 @@ TEST_F(UnsavedRecording, FullDiskKeepsTheFirstTake)
     main->setProjectFolder(disk.path());
     main->MenNewClick();
     TFrmAudio *d = main->activeDocument();
-    const QString file = d->DocumentFile;
+    const QString file = d->document().DocumentFile;
     ASSERT_TRUE(file.startsWith(disk.path())) << file.toStdString();
     {
         ModalAnswer ok({"OK"});
         main->MenRecordClick();
-        ASSERT_EQ(d->PlayMode, TFrmAudio::Recording);
-        ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->PlayMode == TFrmAudio::Stopped; }, 10000));
+        ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
+        ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->document().PlayMode == DocumentState::Stopped; }, 10000));
         EXPECT_EQ(ok.seen()[0].text, QString("Recording failed."));
         EXPECT_TRUE(ok.seen()[0].reason.contains(diskFull)) << ok.seen()[0].reason.toStdString();
     }
     EXPECT_FALSE(d->TimRecord->isActive());
-    EXPECT_TRUE(d->Modified);
+    EXPECT_TRUE(d->document().Modified);
     const qint64 firstTake = d->MdpMedia->length();
     EXPECT_GT(firstTake, 500);
     ASSERT_TRUE(main->SaveDocument(d));
@@ -176,8 +176,8 @@ TEST_F(UnsavedRecording, FullDiskKeepsTheFirstTake)
         EXPECT_EQ(ok.seen()[0].text, QString("Recording failed."));
         EXPECT_TRUE(ok.seen()[0].reason.contains(diskFull)) << ok.seen()[0].reason.toStdString();
     }
-    EXPECT_EQ(d->PlayMode, TFrmAudio::Stopped);
-    EXPECT_FALSE(d->Modified);
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Stopped);
+    EXPECT_FALSE(d->document().Modified);
     EXPECT_TRUE(HiddenFiles(FolderOf(file)).isEmpty());
 
     ModalAnswer none({"Yes"});

@@ -76,12 +76,8 @@ qint64 SoundMs(const QString &path)
 TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path)
 {
     TFrmAudio *d = main.NewDocumentWindow(path);
-    d->DocumentFile = path;
-    d->WorkingFile = path;
+    EXPECT_TRUE(d->document().open(path)) << path.toStdString();
     d->setWindowTitle(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-    d->MdpMedia->setFileName(path);
-    d->DeviceOpen = d->MdpMedia->open();
-    EXPECT_TRUE(d->DeviceOpen) << path.toStdString();
     // Stop sets the bars' ranges to the sound and the end marker to its end.
     main.Stop(d);
     return d;

@@ -33,7 +33,7 @@ public:
 };
 
 /// A new document holding path, as opening a file leaves it: device open, markers spanning
-/// the sound, stopped.
+/// the sound, stopped. (Open itself comes later; this uses the document's own open.)
 TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path);
 
 /// Answers the next showing of the text input window as a person would: types text into its

@@ -167,7 +167,7 @@ TEST(Themes, BrokenPicturesStayEmpty)
              "  <ImgPanel>Broken/cut.jpg</ImgPanel>\r\n</InitFile>\r\n");
     ModalAnswer answer({"OK"});
     m.FrmOptions()->CbbTheme->setEditText("Broken.wvthm");
-    WaitFor([] { return false; }, 50);
+    WaitFor([&] { return !answer.seen().isEmpty(); }, 50);
     EXPECT_TRUE(answer.seen().isEmpty());
     for (ThemePicture broken : {PicImgMain, PicBtnOpen, PicBtnSave, PicBtnStop, PicBtnPlay, PicImgPanel})
         EXPECT_TRUE(m.picture(broken).isNull()) << ThemeKey(broken);

@@ -135,7 +135,7 @@ TEST(Startup, ConverterSwitch)
             EXPECT_EQ(answer.seen()[0].className, QString("TFrmConvert"));
             EXPECT_TRUE(QFile::exists(inst.settingsFile()));
         } else {
-            WaitFor([] { return false; }, 100);
+            WaitFor([&] { return !answer.seen().isEmpty(); }, 100);
             EXPECT_TRUE(answer.seen().isEmpty());
             main->close();
         }
@@ -152,7 +152,7 @@ TEST(Startup, LaunchConverterOption)
     ModalAnswer answer({"BtnOK"});
     auto main = startProgram(inst);
     ASSERT_TRUE(WaitFor([&] { return answer.pending() == 0 && !main->FrmConvert()->isVisible(); }));
-    WaitFor([] { return false; }, 100);
+    WaitFor([&] { return answer.seen().size() > 1 || !main->isVisible(); }, 100);
     EXPECT_EQ(answer.seen().size(), 1);
     EXPECT_TRUE(main->isVisible());
     main->close();

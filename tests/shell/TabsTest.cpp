@@ -63,12 +63,12 @@ TEST_F(Tabs, OrderOfOpening)
     EXPECT_EQ(main->activeDocument(), docs[2]);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(main->PgcWindows->tabText(i), docs[i]->windowTitle());
-        EXPECT_TRUE(docs[i]->DocumentFile.endsWith("/" + docs[i]->windowTitle()));
+        EXPECT_TRUE(docs[i]->document().DocumentFile.endsWith("/" + docs[i]->windowTitle()));
     }
     // Created within one second, the three still name three different files.
-    EXPECT_NE(docs[0]->DocumentFile, docs[1]->DocumentFile);
-    EXPECT_NE(docs[1]->DocumentFile, docs[2]->DocumentFile);
-    EXPECT_NE(docs[0]->DocumentFile, docs[2]->DocumentFile);
+    EXPECT_NE(docs[0]->document().DocumentFile, docs[1]->document().DocumentFile);
+    EXPECT_NE(docs[1]->document().DocumentFile, docs[2]->document().DocumentFile);
+    EXPECT_NE(docs[0]->document().DocumentFile, docs[2]->document().DocumentFile);
 }
 
 // Clicking a tab activates its window; "Next" and "Last" select the tab of the window that

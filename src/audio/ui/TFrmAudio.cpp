@@ -3,21 +3,20 @@
 #include "audio/ui/TFrmAudio.h"
 
 #include "audio/MediaDevice.h"
+#include "audio/ui/DocumentCommands.h"
+#include "audio/ui/DocumentHost.h"
 #include "files/TypeLists.h"
-#include "dialogs/ui/TFrmOptions.h"
-#include "dialogs/ui/TFrmTextInput.h"
+#include "presentation/ui/AppContext.h"
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "storage/OptionsView.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMdiArea>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTimer>
@@ -60,9 +59,11 @@ int clampToInt(qint64 value)
 }
 } // namespace
 
-TFrmAudio::TFrmAudio(TFrmMain *main)
+TFrmAudio::TFrmAudio(AppContext &context, DocumentCommands &commands)
     : QMdiSubWindow(nullptr)
-    , m_main(main)
+    , m_context(context)
+    , m_commands(commands)
+    , m_document(new AudioDocument(commands.engine(), commands.environment(), this))
 {
     setObjectName(QStringLiteral("TFrmAudio"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -70,7 +71,7 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
     buildWindow();
 
     // Texts, the state pictures of the theme in force now and the main window's font.
-    const KeptTexts kept = m_main->PrepareDocumentWindow(this);
+    const KeptTexts kept = m_context.PrepareDocumentWindow(this);
     auto keep = [&kept](const char *key) { return kept.value(QLatin1String(key)); };
     m_kept.saveChanges = keep("FrmChild.m_aMSaveChanges");
     m_kept.exportStatus = keep("FrmChild.m_aMExport");
@@ -81,7 +82,6 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
     m_kept.failedToClose = keep("FrmChild.m_aMFailedToClose");
     m_kept.failedToSave = keep("FrmChild.m_aMFailedToSave");
     m_saveFilter = BuildSaveFilter();
-    MdpMedia->setWait(false);
 
     // The labels the timers rewrite 20 times a second keep one size in the window's font, so
     // that a new text repaints the label alone and never lays the window out again.
@@ -91,9 +91,10 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
         label->setFixedSize(metrics.horizontalAdvance(widest) + 2, metrics.height());
     }
 
-    const QSize client = m_main->centralWidget()->size();
+    auto *frame = qobject_cast<QMainWindow *>(m_context.mainWindow());
+    const QSize client = frame && frame->centralWidget() ? frame->centralWidget()->size() : QSize(5, 105);
     setGeometry(0, 0, client.width() - 5, client.height() - 105);
-    SetPlayMode(Stopped);
+    SetPlayMode(DocumentState::Stopped);
 
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -102,21 +103,21 @@ TFrmAudio::TFrmAudio(TFrmMain *main)
             });
 }
 
-TFrmAudio::~TFrmAudio()
-{
-    // A document freed with the main window has answered the close query there.
-    releaseDevice();
-}
+// A document freed with the main window has answered the close query there; the document
+// releases its device as it goes.
+TFrmAudio::~TFrmAudio() = default;
 
 void TFrmAudio::buildWindow()
 {
     auto *content = new QWidget;
-    MdpMedia = Named<MediaDevice>(this, "MdpMedia");
-    connect(MdpMedia, &MediaDevice::notify, this, &TFrmAudio::MdpMediaNotify);
+    MdpMedia = m_document->device();
+    connect(m_document, &AudioDocument::playModeChanged, this, &TFrmAudio::showPlayMode);
+    connect(m_document, &AudioDocument::failed, this, &TFrmAudio::showFailure);
+    connect(m_document, &AudioDocument::saveNoticed, this, &TFrmAudio::MdpMediaNotify);
     TimPlay = Named<QTimer>(this, "TimPlay");
     TimRecord = Named<QTimer>(this, "TimRecord");
     for (QTimer *timer : {TimPlay, TimRecord}) {
-        timer->setInterval(TimerInterval);
+        timer->setInterval(DocumentState::TimerInterval);
         // The recorded time is counted in ticks, so they must keep their pace.
         timer->setTimerType(Qt::PreciseTimer);
     }
@@ -137,7 +138,7 @@ void TFrmAudio::buildWindow()
     LblEnd->setText(QStringLiteral("End"));
     ImgMain = makePicture(PnlMain, "ImgMain");
     PrbPosition = Named<QProgressBar>(PnlMain, "PrbPosition");
-    PrbPosition->setFixedHeight(m_main->ScaleForScreen(11));
+    PrbPosition->setFixedHeight(m_context.ScaleForScreen(11));
     PrbPosition->setTextVisible(false);
     // A range of 0 to 0 would show the toolkit's busy animation instead of a bar.
     PrbPosition->setRange(0, 1);
@@ -151,18 +152,18 @@ void TFrmAudio::buildWindow()
     mainLayout->addWidget(PrbPosition);
 
     PnlPosition = Named<QWidget>(content, "PnlPosition");
-    PnlPosition->setFixedHeight(m_main->ScaleForScreen(28));
+    PnlPosition->setFixedHeight(m_context.ScaleForScreen(28));
     TrbPosition = makeBar(PnlPosition, "TrbPosition");
     auto *positionLayout = new QHBoxLayout(PnlPosition);
     positionLayout->setContentsMargins(0, 0, 0, 0);
     positionLayout->addWidget(TrbPosition);
 
     PnlBottom = Named<QWidget>(content, "PnlBottom");
-    PnlBottom->setFixedHeight(m_main->ScaleForScreen(52));
+    PnlBottom->setFixedHeight(m_context.ScaleForScreen(52));
     ImgPanel = makePicture(PnlBottom, "ImgPanel");
     ImgPanel->lower();
     PnlBottom->installEventFilter(this);
-    const int side = m_main->ScaleForScreen(42);
+    const int side = m_context.ScaleForScreen(42);
     ImgStop = Named<QLabel>(PnlBottom, "ImgStop");
     ImgPlay = Named<QLabel>(PnlBottom, "ImgPlay");
     ImgRecord = Named<QLabel>(PnlBottom, "ImgRecord");
@@ -191,9 +192,9 @@ void TFrmAudio::buildWindow()
     times->addWidget(LblTotLength, 1, 0);
     times->addWidget(LblPos, 1, 1);
     auto *bottomLayout = new QHBoxLayout(PnlBottom);
-    bottomLayout->setContentsMargins(m_main->ScaleForScreen(5), 0, m_main->ScaleForScreen(8), 0);
+    bottomLayout->setContentsMargins(m_context.ScaleForScreen(5), 0, m_context.ScaleForScreen(8), 0);
     bottomLayout->addLayout(pictures);
-    bottomLayout->addSpacing(m_main->ScaleForScreen(8));
+    bottomLayout->addSpacing(m_context.ScaleForScreen(8));
     bottomLayout->addLayout(times);
     bottomLayout->addStretch(1);
     bottomLayout->addWidget(LblPercent);
@@ -219,17 +220,17 @@ QWidget *TFrmAudio::buildMarkerPanel(const char *panel, const char *bar, const c
                                      const char *time, const char *button, int height)
 {
     auto *pnl = Named<QWidget>(PnlMain, panel);
-    pnl->setFixedHeight(m_main->ScaleForScreen(height));
+    pnl->setFixedHeight(m_context.ScaleForScreen(height));
     pnl->hide();
     QSlider *trb = makeBar(pnl, bar);
     auto *area = new QWidget(pnl);
-    area->setFixedWidth(m_main->ScaleForScreen(140));
+    area->setFixedWidth(m_context.ScaleForScreen(140));
     QLabel *lbl = makeLabel(area, caption, QString());
     QLabel *pos = makeLabel(area, time, QStringLiteral("00:00:00.000"));
     auto *btn = Named<QToolButton>(area, button);
     btn->setAutoRaise(true);
     btn->setToolTip(QStringLiteral("Position"));
-    const int side = m_main->ScaleForScreen(30);
+    const int side = m_context.ScaleForScreen(30);
     btn->setIconSize(QSize(side, side));
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(2, 0, 2, 0);
@@ -246,11 +247,43 @@ QWidget *TFrmAudio::buildMarkerPanel(const char *panel, const char *bar, const c
 
 void TFrmAudio::SetPlayMode(int mode)
 {
-    ImgStop->setVisible(mode != Playing && mode != Recording && mode != Paused);
-    ImgPlay->setVisible(mode == Playing);
-    ImgRecord->setVisible(mode == Recording);
-    ImgPause->setVisible(mode == Paused);
-    PlayMode = mode;
+    m_document->setPlayMode(mode);
+}
+
+void TFrmAudio::showPlayMode(int mode)
+{
+    using Mode = DocumentState::Mode;
+    ImgStop->setVisible(mode != Mode::Playing && mode != Mode::Recording && mode != Mode::Paused);
+    ImgPlay->setVisible(mode == Mode::Playing);
+    ImgRecord->setVisible(mode == Mode::Recording);
+    ImgPause->setVisible(mode == Mode::Paused);
+}
+
+void TFrmAudio::showFailure(DocumentFailure what, const QString &reason)
+{
+    const MainKeptTexts &texts = m_context.keptTexts();
+    switch (what) {
+    case DocumentFailure::Open:
+        m_context.ShowMessageDialog(texts.failedToOpen + MdpMedia->fileName(), DialogKind::Error,
+                                    DialogButton::OK, reason);
+        break;
+    case DocumentFailure::Play:
+        m_context.ShowMessageDialog(texts.playbackFailed, DialogKind::Error, DialogButton::OK);
+        break;
+    case DocumentFailure::Pause:
+        m_context.ShowMessageDialog(texts.pauseFailed, DialogKind::Error, DialogButton::OK);
+        break;
+    case DocumentFailure::Stop:
+        m_context.ShowMessageDialog(texts.stopFailed, DialogKind::Error, DialogButton::OK);
+        break;
+    case DocumentFailure::Record:
+        m_context.ShowMessageDialog(texts.recordFailed, DialogKind::Error, DialogButton::OK, reason);
+        break;
+    case DocumentFailure::Save:
+        m_context.ShowMessageDialog(m_kept.failedToSave + m_document->DocumentFile, DialogKind::Error,
+                                    DialogButton::OK, reason);
+        break;
+    }
 }
 
 void TFrmAudio::showEvent(QShowEvent *event)
@@ -262,12 +295,12 @@ void TFrmAudio::showEvent(QShowEvent *event)
 void TFrmAudio::FormShow()
 {
     // The background, panel and marker pictures follow the theme in force.
-    m_main->ShowDocumentPictures(this);
+    m_context.ShowDocumentPictures(this);
 }
 
 void TFrmAudio::FormActivate()
 {
-    m_main->ActivateDocumentTab(this);
+    m_commands.host().ActivateDocumentTab(this);
 }
 
 bool TFrmAudio::eventFilter(QObject *watched, QEvent *event)
@@ -279,65 +312,59 @@ bool TFrmAudio::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmAudio::TimPlayTimer()
 {
-    // A device that was closed under the timer has nothing left to follow; the next Play
-    // opens it again.
-    if (!MdpMedia->isOpen()) {
-        DeviceOpen = false;
+    const PlaybackStep step = m_document->playbackTick();
+    switch (step.kind) {
+    case PlaybackStep::DeviceClosed:
         timerFailed(TimPlay, m_kept.playbackStopped);
         return;
-    }
-    // Playback cut off (the sound card went away) is a failure, not the end of the sound.
-    if (const QString why = MdpMedia->failure(); !why.isEmpty()) {
-        timerFailed(TimPlay, m_kept.playbackStopped, why);
+    case PlaybackStep::Failed:
+        timerFailed(TimPlay, m_kept.playbackStopped, step.reason);
         return;
-    }
-    const qint64 position = MdpMedia->position();
-    const PlaybackTick tick = EvaluatePlaybackTick(MdpMedia->length(), position, MdpMedia->mode());
-    if (tick.idle)
+    case PlaybackStep::Idle:
         return;
-    PrbPosition->setValue(clampToInt(position));
-    UpdatingPosition = true;
-    TrbPosition->setValue(clampToInt(position));
-    UpdatingPosition = false;
-    LblPlayPos->setText(m_main->TimeLabelText(clampToInt(position)));
-    if (!tick.percent.isEmpty())
-        LblPercent->setText(tick.percent);
-    if (!tick.ended)
+    case PlaybackStep::Follow:
+    case PlaybackStep::Ended:
+        break;
+    }
+    PrbPosition->setValue(clampToInt(step.position));
+    m_document->UpdatingPosition = true;
+    TrbPosition->setValue(clampToInt(step.position));
+    m_document->UpdatingPosition = false;
+    LblPlayPos->setText(m_context.TimeLabelText(clampToInt(step.position)));
+    if (!step.percent.isEmpty())
+        LblPercent->setText(step.percent);
+    if (step.kind != PlaybackStep::Ended)
         return;
 
     PrbPosition->setValue(0);
     // Reaching the end by itself keeps both markers; only the user's Stop resets the end one.
     const int start = TrbStartPos->value();
     const int end = TrbEndPos->value();
-    m_main->Stop(this);
+    m_commands.Stop(this);
     TrbStartPos->setValue(start);
     TrbEndPos->setValue(end);
-    if (m_main->FrmOptions()->ChbPlaybackLoop->isChecked())
-        m_main->Play(this);
+    if (m_context.options().autoPlayback())
+        m_commands.Play(this);
 }
 
 void TFrmAudio::TimRecordTimer()
 {
-    if (!MdpMedia->isOpen() || MdpMedia->mode() != MediaDevice::Mode::Recording) {
-        // The recording ended without Stop: the sound card went away or the disk refused it.
-        // What was captured until then stays in the device, unsaved, and can be saved.
-        const QString why = MdpMedia->isOpen() ? MdpMedia->failure() : QString();
-        timerFailed(TimRecord, why.isEmpty() ? m_kept.playbackStopped : m_main->keptTexts().recordFailed, why);
+    const RecordStep step = m_document->recordTick(m_recordClock.elapsed());
+    if (step.kind == RecordStep::Ended) {
+        timerFailed(TimRecord, step.reason.isEmpty() ? m_kept.playbackStopped : m_context.keptTexts().recordFailed,
+                    step.reason);
         return;
     }
-    const TFrmOptions *options = m_main->FrmOptions();
-    const bool limitReached = RecordTick(options->ChbRecordLimit->isChecked(), options->EdtRecordLimit->text(),
-                                         m_recordClock.elapsed());
-    LblPos->setText(m_main->TimeLabelText(RecordedMs));
-    if (limitReached) {
-        m_main->Stop(this);
-        m_main->RecordNext(this);
+    LblPos->setText(m_context.TimeLabelText(m_document->RecordedMs));
+    if (step.kind == RecordStep::LimitReached) {
+        m_commands.Stop(this);
+        m_commands.RecordNext(this);
     }
 }
 
 void TFrmAudio::StartRecordTimer()
 {
-    RecordedMs = 0;
+    m_document->RecordedMs = 0;
     m_recordClock.start();
     TimRecord->start();
 }
@@ -345,8 +372,8 @@ void TFrmAudio::StartRecordTimer()
 void TFrmAudio::timerFailed(QTimer *timer, const QString &text, const QString &reason)
 {
     timer->stop();
-    m_main->ShowMessageDialog(text, DialogKind::Error, DialogButton::OK, reason);
-    m_main->Stop(this);
+    m_context.ShowMessageDialog(text, DialogKind::Error, DialogButton::OK, reason);
+    m_commands.Stop(this);
 }
 
 void TFrmAudio::TrbPositionChange()
@@ -354,7 +381,7 @@ void TFrmAudio::TrbPositionChange()
     if (!MdpMedia->isOpen())
         return;
     const MediaDevice::Mode mode = MdpMedia->mode();
-    if (UpdatingPosition && mode != MediaDevice::Mode::Paused)
+    if (m_document->UpdatingPosition && mode != MediaDevice::Mode::Paused)
         return;
     if (mode == MediaDevice::Mode::Playing) {
         // Without start and end this play runs to the end of the media.
@@ -368,24 +395,18 @@ void TFrmAudio::TrbPositionChange()
 
 void TFrmAudio::MdpMediaNotify()
 {
-    if (!AwaitingSaveNotice)
-        return;
-    AwaitingSaveNotice = false;
-    Modified = false;
-    CreatedFile.clear();
-    SetPlayMode(NextPlayMode(PlayMode, DocumentEvent::SaveNotice, MdpMedia->mode()));
-    if (m_main->FrmOptions()->ChbAutoClose->isChecked())
+    if (m_context.options().autoClose())
         close();
 }
 
 void TFrmAudio::TrbStartPosChange()
 {
-    LblStartPos->setText(m_main->TimeLabelText(TrbStartPos->value()));
+    LblStartPos->setText(m_context.TimeLabelText(TrbStartPos->value()));
 }
 
 void TFrmAudio::TrbEndPosChange()
 {
-    LblEndPos->setText(m_main->TimeLabelText(TrbEndPos->value()));
+    LblEndPos->setText(m_context.TimeLabelText(TrbEndPos->value()));
 }
 
 void TFrmAudio::BtnStartPosClick()
@@ -402,13 +423,11 @@ void TFrmAudio::BtnEndPosClick()
 void TFrmAudio::editMarker(QSlider *bar, const QString &prompt, qint64 fallback)
 {
     const QString current = QString::number(bar->value());
-    TFrmTextInput *input = m_main->FrmTextInput();
-    input->setWindowTitle(m_kept.dialog);
-    input->LblValue->setText(MarkerPrompt(prompt, deviceLength(), MdpMedia->isOpen()));
-    input->EdtValue->setText(current);
-    if (input->exec() != QDialog::Accepted)
+    const std::optional<QString> entered = m_context.AskText(
+        m_kept.dialog, DocumentState::MarkerPrompt(prompt, deviceLength(), MdpMedia->isOpen()), current);
+    if (!entered)
         return;
-    if (const std::optional<qint64> value = MarkerFromText(input->EdtValue->text(), current, fallback))
+    if (const std::optional<qint64> value = DocumentState::MarkerFromText(*entered, current, fallback))
         bar->setValue(clampToInt(*value));
 }
 
@@ -427,12 +446,13 @@ bool TFrmAudio::FormCloseQuery()
 
 bool TFrmAudio::QuerySaveChanges()
 {
-    if (!Modified)
+    if (!m_document->Modified)
         return true;
-    const int answer = m_main->ShowMessageDialog(m_kept.saveChanges + DocumentFile, DialogKind::Confirmation,
-                                                 DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
+    const int answer = m_context.ShowMessageDialog(m_kept.saveChanges + m_document->DocumentFile,
+                                                   DialogKind::Confirmation,
+                                                   DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
     if (answer == DialogAnswer::Yes)
-        return m_main->SaveDocument(this);
+        return m_commands.SaveDocument(this);
     return answer == DialogAnswer::No;
 }
 
@@ -444,19 +464,9 @@ void TFrmAudio::closeEvent(QCloseEvent *event)
     }
     // A save notice or other device news still queued belongs to this document.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (DeviceOpen && !MdpMedia->close())
-        m_main->ShowMessageDialog(m_kept.failedToClose, DialogKind::Error, DialogButton::OK);
-    releaseDevice();
-    m_main->RemoveDocumentTab(this);
+    if (m_document->DeviceOpen && !MdpMedia->close())
+        m_context.ShowMessageDialog(m_kept.failedToClose, DialogKind::Error, DialogButton::OK);
+    m_document->release();
+    m_commands.host().RemoveDocumentTab(this);
     QMdiSubWindow::closeEvent(event);
-}
-
-void TFrmAudio::releaseDevice()
-{
-    DeviceOpen = false;
-    MdpMedia->close();
-    if (!CreatedFile.isEmpty()) {
-        QFile::remove(CreatedFile);
-        CreatedFile.clear();
-    }
 }

@@ -2,18 +2,19 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
-#include "audio/DocumentState.h"
+#include "audio/AudioDocument.h"
 
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 
+class AppContext;
+class DocumentCommands;
 class MediaDevice;
 class QLabel;
 class QProgressBar;
 class QSlider;
 class QTimer;
 class QToolButton;
-class TFrmMain;
 
 /// Texts the document window looks up at its creation and keeps for its code.
 struct DocumentKeptTexts
@@ -28,16 +29,20 @@ struct DocumentKeptTexts
     QString failedToSave;
 };
 
-/// One audio document: a child window of the main window with its own file names, its timers
-/// that follow playback and recording, and its marker bars. The document's data and the rules
-/// that need no window are its DocumentState.
-class TFrmAudio : public QMdiSubWindow, public DocumentState
+/// One audio document's window: a child window of the main window that shows its
+/// AudioDocument (file names, device, play mode), with the timers that follow playback and
+/// recording and the marker bars. It forwards the user's commands to the document commands and
+/// shows what the document reports, its failures included; it reaches the program through the
+/// AppContext and its frame through the commands' DocumentHost.
+class TFrmAudio : public QMdiSubWindow
 {
     Q_OBJECT
 
 public:
-    explicit TFrmAudio(TFrmMain *main);
+    TFrmAudio(AppContext &context, DocumentCommands &commands);
     ~TFrmAudio() override;
+
+    AudioDocument &document() const { return *m_document; }
 
     /// Shows the picture of the mode (the stop picture for an unknown one) and stores it.
     void SetPlayMode(int mode);
@@ -90,6 +95,8 @@ public slots:
     void TimPlayTimer();
     void TimRecordTimer();
     void TrbPositionChange();
+    /// The device's notice of the save Record next started has been taken in: with "Close
+    /// files automatically" on, the window closes.
     void MdpMediaNotify();
     void TrbStartPosChange();
     void TrbEndPosChange();
@@ -113,10 +120,14 @@ private:
     /// A timer tick that cannot follow its device: the timer goes off, the user is told text
     /// (with the reason, when known), and the document stops.
     void timerFailed(QTimer *timer, const QString &text, const QString &reason = QString());
-    /// Closes the device and removes the file a recording was to fill but never saved.
-    void releaseDevice();
+    /// Shows the picture of a play mode.
+    void showPlayMode(int mode);
+    /// Tells the user about a command of the document that failed.
+    void showFailure(DocumentFailure what, const QString &reason);
 
-    TFrmMain *m_main;
+    AppContext &m_context;
+    DocumentCommands &m_commands;
+    AudioDocument *m_document;
     DocumentKeptTexts m_kept;
     QString m_saveFilter;
     QElapsedTimer m_recordClock;

@@ -122,7 +122,7 @@ TFrmAudio *TFrmMain::NewDocumentWindow(const QString &file)
     TFrmAudio *active = activeDocument();
     const bool normal = active && !active->isMaximized();
 
-    auto *window = new TFrmAudio(this);
+    auto *window = new TFrmAudio(*this, *m_documents);
     MdiArea->addSubWindow(window);
     window->showMaximized();
     window->PnlStartPos->setVisible(MenStartPos->isChecked());
@@ -155,9 +155,7 @@ void TFrmMain::ActivateDocumentTab(TFrmAudio *window)
     if (tab < 0)
         return;
     PgcWindows->setCurrentIndex(tab);
-    const bool playing = window->MdpMedia->mode() == MediaDevice::Mode::Playing;
-    BtnPause->setVisible(playing);
-    BtnPlay->setVisible(!playing);
+    ShowPlayButton(window->MdpMedia->mode() == MediaDevice::Mode::Playing);
 }
 
 void TFrmMain::SetDocumentTabCaption(const QString &file, TFrmAudio *window)
@@ -172,6 +170,27 @@ void TFrmMain::RemoveDocumentTab(TFrmAudio *window)
     const int tab = tabOf(PgcWindows, window);
     if (tab >= 0)
         PgcWindows->removeTab(tab);
+}
+
+void TFrmMain::ShowPlayButton(bool playing)
+{
+    BtnPause->setVisible(playing);
+    BtnPlay->setVisible(!playing);
+}
+
+void TFrmMain::MenCloseClick()
+{
+    if (TFrmAudio *d = activeDocument())
+        d->close();
+}
+
+void TFrmMain::MenCloseAllClick()
+{
+    // From the back to the front window; a Cancel keeps only that one.
+    for (QMdiSubWindow *w : MdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (auto *d = qobject_cast<TFrmAudio *>(w))
+            d->close();
+    }
 }
 
 void TFrmMain::PopCloseClick()

@@ -2,8 +2,11 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "shell/ui/TFrmMain.h"
 
-#include "converter/PendingConversions.h"
+#include "audio/AudioEngine.h"
+#include "audio/BackgroundEncoder.h"
+#include "audio/ui/DocumentCommands.h"
 #include "audio/ui/TFrmAudio.h"
+#include "converter/PendingConversions.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "converter/ui/TFrmProgress.h"
@@ -41,6 +44,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+// The background MP3 encodings of the documents, run by the converter's list of pending
+// conversions with the program's own lame.
+class TFrmMain::MainEncoder : public BackgroundEncoder
+{
+public:
+    MainEncoder(PendingConversions &pending, const AppFolders &folders) : m_pending(pending), m_folders(folders) {}
+    bool startMp3Encoding(const QString &wav, const QString &artist, const QString &album,
+                          const QString &year, const QString &bitrateText) override
+    {
+        return m_pending.StartMp3Encoding(m_folders.binFolder() + QStringLiteral("lame"), wav, artist, album,
+                                          year, bitrateText);
+    }
+
+private:
+    PendingConversions &m_pending;
+    const AppFolders &m_folders;
+};
+
 namespace {
 const char *const kToolsMissing =
     "Installation corrupted: At least one of the converter files is missing. Please reinstall or "
@@ -55,6 +76,9 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
     // Creation, in the order the rest of the program relies on.
     buildWindow();
     m_pendingConversions = new PendingConversions(this);
+    m_encoder = std::make_unique<MainEncoder>(*m_pendingConversions, m_folders);
+    m_engine = std::make_unique<AudioEngine>();
+    m_documents = std::make_unique<DocumentCommands>(*this, *this, *m_engine, *m_encoder);
     m_folders.program = WithTrailingSlash(programFolder);
     m_presentation = std::make_unique<Presentation>(this, m_folders.program);
 
@@ -73,7 +97,12 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
     createDialogs();
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain()
+{
+    // The documents' devices play and record on the engine: they go first.
+    for (TFrmAudio *document : documentWindows())
+        delete document;
+}
 
 QToolButton *TFrmMain::makeToolButton(const char *name, const QString &caption)
 {
@@ -405,6 +434,39 @@ void TFrmMain::closeEvent(QCloseEvent *event)
 void TFrmMain::MenExitClick()
 {
     close();
+}
+
+// The document handlers: the document commands do the work.
+void TFrmMain::MenNewClick() { m_documents->MenNewClick(); }
+void TFrmMain::MenSaveClick() { m_documents->MenSaveClick(); }
+void TFrmMain::MenPlayClick() { m_documents->MenPlayClick(); }
+void TFrmMain::MenPauseClick() { m_documents->MenPauseClick(); }
+void TFrmMain::MenStopClick() { m_documents->MenStopClick(); }
+void TFrmMain::MenRecordClick() { m_documents->MenRecordClick(); }
+void TFrmMain::BtnRecordClick() { m_documents->BtnRecordClick(); }
+void TFrmMain::MenRecordNextClick() { m_documents->MenRecordNextClick(); }
+void TFrmMain::MenStartPosClick() { m_documents->ShowStartMarkers(MenStartPos->isChecked()); }
+void TFrmMain::MenEndPosClick() { m_documents->ShowEndMarkers(MenEndPos->isChecked()); }
+void TFrmMain::Play(TFrmAudio *d) { m_documents->Play(d); }
+void TFrmMain::Pause(TFrmAudio *d) { m_documents->Pause(d); }
+void TFrmMain::Stop(TFrmAudio *d) { m_documents->Stop(d); }
+void TFrmMain::Record(TFrmAudio *d) { m_documents->Record(d); }
+void TFrmMain::RecordNext(TFrmAudio *d) { m_documents->RecordNext(d); }
+bool TFrmMain::SaveDocument(TFrmAudio *d) { return m_documents->SaveDocument(d); }
+void TFrmMain::ShowPlayButtonFor(TFrmAudio *d, bool playing) { m_documents->ShowPlayButtonFor(d, playing); }
+QString TFrmMain::AutomaticName(const QDateTime &now) const { return m_documents->AutomaticName(now); }
+
+void TFrmMain::MenOpenClick() {}
+void TFrmMain::MenSaveAsClick() {}
+
+void TFrmMain::MenRecentClick(QAction *item)
+{
+    Q_UNUSED(item);
+}
+
+bool TFrmMain::UpdatePendingConversions()
+{
+    return m_pendingConversions->UpdatePendingConversions();
 }
 
 const OptionsView &TFrmMain::options() const

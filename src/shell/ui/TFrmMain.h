@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "audio/ui/DocumentHost.h"
 #include "presentation/ui/AppContext.h"
 #include "presentation/ui/Presentation.h"
 #include "storage/AppFolders.h"
@@ -12,6 +13,8 @@
 
 #include <memory>
 
+class AudioEngine;
+class DocumentCommands;
 class QAction;
 class QFileDialog;
 class QLabel;
@@ -33,10 +36,11 @@ class TFrmPlayList;
 class TFrmProgress;
 class TFrmTextInput;
 
-/// The main window: frame of the audio documents, owner of the program-wide state and of the
-/// seven dialog windows, which it creates once and keeps until the end. It is the other windows'
-/// AppContext; its handlers hand the work to the controllers of each subsystem.
-class TFrmMain : public QMainWindow, public AppContext
+/// The main window: frame of the audio documents, owner of the program-wide state, of the
+/// audio engine and of the seven dialog windows, which it creates once and keeps until the end.
+/// It is the other windows' AppContext and the documents' DocumentHost; its handlers hand the
+/// work to the controllers of each subsystem.
+class TFrmMain : public QMainWindow, public AppContext, public DocumentHost
 {
     Q_OBJECT
 
@@ -80,6 +84,10 @@ public:
     InitFileStore &languageStore() { return m_presentation->languageStore(); }
     /// WAVs encoded to MP3 in the background ("Record next"), deleted once their MP3 is done.
     PendingConversions &pendingConversions() { return *m_pendingConversions; }
+    /// The audio threads every media device of the program plays and records on.
+    AudioEngine &audioEngine() { return *m_engine; }
+    /// The commands on the audio documents.
+    DocumentCommands &documentCommands() { return *m_documents; }
     bool firstShowingDone() const { return m_firstShowingDone; }
 
     // The seven dialog windows.
@@ -103,7 +111,7 @@ public:
     QString HelpLanguageLabel() const { return m_presentation->HelpLanguageLabel(); }
 
     /// Puts a path into the recent-files menu: at the top, or below the items already there.
-    void AddRecentFile(const QString &path, bool atTop);
+    void AddRecentFile(const QString &path, bool atTop) override;
     /// Full paths of the recent-files menu from the top.
     QStringList RecentFiles() const;
 
@@ -117,15 +125,16 @@ public:
     void DeleteTemporaryFiles();
 
     /// Audio documents in the order of the main window's child list.
-    QList<TFrmAudio *> documentWindows() const;
-    TFrmAudio *activeDocument() const;
+    QList<TFrmAudio *> documentWindows() const override;
+    TFrmAudio *activeDocument() const override;
     /// Creates a document window with its tab at the end of the tab row, selected; maximized
     /// unless the active document window is in normal or minimized state.
-    TFrmAudio *NewDocumentWindow(const QString &file);
+    TFrmAudio *NewDocumentWindow(const QString &file) override;
     /// Selects the window's tab and shows Pause instead of Play while its device plays.
-    void ActivateDocumentTab(TFrmAudio *window);
-    void SetDocumentTabCaption(const QString &file, TFrmAudio *window);
-    void RemoveDocumentTab(TFrmAudio *window);
+    void ActivateDocumentTab(TFrmAudio *window) override;
+    void SetDocumentTabCaption(const QString &file, TFrmAudio *window) override;
+    void RemoveDocumentTab(TFrmAudio *window) override;
+    void ShowPlayButton(bool playing) override;
     /// A tab's caption: the file name without its folder, or the "Unnamed" text.
     QString DocumentTabCaption(const QString &file);
     /// The automatic name of a new recording, made free of files and open documents.
@@ -134,7 +143,8 @@ public:
     void PopCloseClick();
     /// Fills the "Window" menu's list of open documents below its fixed items.
     void UpdateWindowList();
-    /// The transport commands on one document; each reports its own failure.
+    /// The transport commands on one document (the document commands'); each reports its own
+    /// failure.
     void Play(TFrmAudio *d);
     void Pause(TFrmAudio *d);
     void Stop(TFrmAudio *d);
@@ -249,6 +259,10 @@ private:
     std::unique_ptr<Presentation> m_presentation;
     SettingsBinder m_settings;
     PendingConversions *m_pendingConversions = nullptr;
+    class MainEncoder;
+    std::unique_ptr<MainEncoder> m_encoder;
+    std::unique_ptr<AudioEngine> m_engine;
+    std::unique_ptr<DocumentCommands> m_documents;
 
     TFrmAbout *m_frmAbout = nullptr;
     TFrmOptions *m_frmOptions = nullptr;

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#include "audio/ui/DocumentCommands.h"
+
+#include "audio/AudioEngine.h"
+#include "audio/BackgroundEncoder.h"
+#include "audio/ui/DocumentHost.h"
+#include "audio/ui/TFrmAudio.h"
+#include "files/TypeLists.h"
+#include "presentation/ui/AppContext.h"
+#include "storage/OptionsView.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+void SetMaximum(QSlider *bar, qint64 length)
+{
+    bar->setMaximum(int(qMin<qint64>(length, std::numeric_limits<int>::max())));
+}
+
+// The program's options and folders as a document reads them.
+class ContextEnvironment : public DocumentEnvironment
+{
+public:
+    explicit ContextEnvironment(AppContext &context) : m_context(context) {}
+    const OptionsView &options() const override { return m_context.options(); }
+    const AppFolders &folders() const override { return m_context.folders(); }
+    QString projectFolder() const override { return m_context.projectFolder(); }
+
+private:
+    AppContext &m_context;
+};
+} // namespace
+
+DocumentCommands::DocumentCommands(AppContext &context, DocumentHost &host, AudioEngine &engine,
+                                   BackgroundEncoder &encoder)
+    : m_context(context)
+    , m_host(host)
+    , m_engine(engine)
+    , m_encoder(encoder)
+    , m_environment(std::make_unique<ContextEnvironment>(context))
+{
+}
+
+DocumentCommands::~DocumentCommands() = default;
+
+QString DocumentCommands::AutomaticName(const QDateTime &now) const
+{
+    // Two News within a second would otherwise name one file for two recordings.
+    const QList<TFrmAudio *> documents = m_host.documentWindows();
+    return DocumentState::FreeName(
+        DocumentState::AutomaticName(m_context.projectFolder(), m_context.options().autoSuffix(), now),
+        [&documents](const QString &name) {
+            if (QFileInfo::exists(name))
+                return true;
+            for (const TFrmAudio *d : documents) {
+                if (d->document().DocumentFile == name)
+                    return true;
+            }
+            return false;
+        });
+}
+
+void DocumentCommands::MenNewClick()
+{
+    const QString name = AutomaticName(QDateTime::currentDateTime());
+    TFrmAudio *d = m_host.NewDocumentWindow(name);
+    d->document().DocumentFile = name;
+    d->document().WorkingFile = name;
+    d->setWindowTitle(FileNameOf(name));
+    if (m_context.options().useMilliseconds()) {
+        d->LblPos->setText(QStringLiteral("0"));
+        d->LblPlayPos->setText(QStringLiteral("0"));
+    }
+}
+
+void DocumentCommands::MenSaveClick()
+{
+    if (TFrmAudio *d = m_host.activeDocument())
+        SaveDocument(d);
+}
+
+void DocumentCommands::MenPlayClick()
+{
+    if (TFrmAudio *d = m_host.activeDocument())
+        Play(d);
+}
+
+void DocumentCommands::MenPauseClick()
+{
+    if (TFrmAudio *d = m_host.activeDocument())
+        Pause(d);
+}
+
+void DocumentCommands::MenStopClick()
+{
+    if (TFrmAudio *d = m_host.activeDocument())
+        Stop(d);
+}
+
+void DocumentCommands::MenRecordClick()
+{
+    if (TFrmAudio *d = m_host.activeDocument())
+        Record(d);
+}
+
+void DocumentCommands::BtnRecordClick()
+{
+    if (!m_host.activeDocument())
+        MenNewClick();
+    if (TFrmAudio *d = m_host.activeDocument())
+        Record(d);
+}
+
+void DocumentCommands::MenRecordNextClick()
+{
+    if (TFrmAudio *d = m_host.activeDocument())
+        RecordNext(d);
+}
+
+void DocumentCommands::RecordNext(TFrmAudio *d)
+{
+    Q_UNUSED(d);
+}
+
+void DocumentCommands::ShowPlayButtonFor(TFrmAudio *d, bool playing)
+{
+    // The tool bar speaks for the active document only; a document looping in the background
+    // must not turn the button of the one in front.
+    if (d == m_host.activeDocument())
+        m_host.ShowPlayButton(playing);
+}
+
+void DocumentCommands::Play(TFrmAudio *d)
+{
+    d->LblPercent->show();
+    // A failure is shown by the window; the document is stopped then.
+    if (!d->document().play(d->TrbPosition->value(), d->TrbStartPos->value(), d->TrbEndPos->value()))
+        return;
+    ShowPlayButtonFor(d, true);
+    d->TimPlay->start();
+}
+
+void DocumentCommands::Pause(TFrmAudio *d)
+{
+    switch (d->document().pause()) {
+    case PauseStep::Pause:
+        ShowPlayButtonFor(d, false);
+        break;
+    case PauseStep::Resume:
+        ShowPlayButtonFor(d, true);
+        break;
+    case PauseStep::None:
+        break;
+    }
+}
+
+void DocumentCommands::Stop(TFrmAudio *d)
+{
+    AudioDocument &document = d->document();
+    d->LblPercent->hide();
+    d->TimPlay->stop();
+    d->TimRecord->stop();
+    ShowPlayButtonFor(d, false);
+    if (!document.stop() || !document.DeviceOpen)
+        return;
+    const qint64 length = document.device()->length();
+    d->PrbPosition->setValue(0);
+    document.UpdatingPosition = true;
+    d->TrbPosition->setValue(0);
+    document.UpdatingPosition = false;
+    // A bar of 0 to 0 would show the toolkit's busy animation.
+    d->PrbPosition->setMaximum(int(qBound(qint64(1), length, qint64(std::numeric_limits<int>::max()))));
+    for (QSlider *bar : {d->TrbPosition, d->TrbStartPos, d->TrbEndPos})
+        SetMaximum(bar, length);
+    d->TrbEndPos->setValue(d->TrbEndPos->maximum());
+    d->LblPos->setText(m_context.TimeLabelText(qint32(qMin<qint64>(length, std::numeric_limits<qint32>::max()))));
+    d->LblPlayPos->setText(m_context.TimeLabelText(0));
+}
+
+void DocumentCommands::Record(TFrmAudio *d)
+{
+    // A new recording replaces the one the document holds: an unsaved take is not thrown away
+    // without asking, and one whose save failed stays.
+    if (!d->QuerySaveChanges())
+        return;
+    // Left running, the playback timer would take the fresh recording for a finished playback.
+    d->TimPlay->stop();
+    d->LblPercent->hide();
+    ShowPlayButtonFor(d, false);
+    if (!d->document().record()) {
+        d->TimRecord->stop();
+        return;
+    }
+    d->StartRecordTimer();
+}
+
+bool DocumentCommands::SaveDocument(TFrmAudio *d)
+{
+    AudioDocument &document = d->document();
+    Stop(d);
+    m_host.AddRecentFile(document.DocumentFile, true);
+    const bool ok = document.saveWav();
+    d->TimPlay->stop();
+    d->TimRecord->stop();
+    document.WorkingFile = document.DocumentFile;
+    d->setWindowTitle(FileNameOf(document.DocumentFile));
+    m_host.SetDocumentTabCaption(document.DocumentFile, d);
+    return ok;
+}
+
+void DocumentCommands::ShowStartMarkers(bool shown)
+{
+    for (TFrmAudio *d : m_host.documentWindows())
+        d->PnlStartPos->setVisible(shown);
+}
+
+void DocumentCommands::ShowEndMarkers(bool shown)
+{
+    for (TFrmAudio *d : m_host.documentWindows())
+        d->PnlEndPos->setVisible(shown);
+}

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#pragma once
+
+#include "audio/AudioDocument.h"
+
+#include <QString>
+
+#include <memory>
+
+class AppContext;
+class AudioEngine;
+class BackgroundEncoder;
+class DocumentHost;
+class QDateTime;
+class TFrmAudio;
+
+/// The commands that create audio documents and move them between stopped, playing, paused
+/// and recording, and the WAV save: the bodies of the main window's document handlers, which
+/// act on the active document, and of the steps the document windows' timers and close query
+/// take on their own document. Every failure is shown here or by the document's window, never
+/// passed to the caller. Reaches the frame only through the DocumentHost and the program
+/// through the AppContext. Lives in the user-interface thread.
+class DocumentCommands
+{
+public:
+    DocumentCommands(AppContext &context, DocumentHost &host, AudioEngine &engine, BackgroundEncoder &encoder);
+    ~DocumentCommands();
+    DocumentCommands(const DocumentCommands &) = delete;
+    DocumentCommands &operator=(const DocumentCommands &) = delete;
+
+    AppContext &context() const { return m_context; }
+    DocumentHost &host() const { return m_host; }
+    AudioEngine &engine() const { return m_engine; }
+    BackgroundEncoder &encoder() const { return m_encoder; }
+    /// The options, folders and project folder, as documents read them.
+    const DocumentEnvironment &environment() const { return *m_environment; }
+
+    // The main window's handlers, on the active document.
+    void MenNewClick();
+    void MenSaveClick();
+    void MenPlayClick();
+    void MenPauseClick();
+    void MenStopClick();
+    void MenRecordClick();
+    /// The Record tool button: New first when there is no document.
+    void BtnRecordClick();
+    void MenRecordNextClick();
+    /// The View menu's marker switches: every document shows its start (end) marker panel
+    /// exactly when shown is true.
+    void ShowStartMarkers(bool shown);
+    void ShowEndMarkers(bool shown);
+
+    // The commands on one document.
+    void Play(TFrmAudio *d);
+    void Pause(TFrmAudio *d);
+    void Stop(TFrmAudio *d);
+    void Record(TFrmAudio *d);
+    void RecordNext(TFrmAudio *d);
+    /// Writes a WAV document through its device; false after a reported failure.
+    bool SaveDocument(TFrmAudio *d);
+
+    /// The automatic name of a new recording, made free of files and open documents.
+    QString AutomaticName(const QDateTime &now) const;
+    /// Shows Pause (playing) or Play on the tool bar when d is the active document.
+    void ShowPlayButtonFor(TFrmAudio *d, bool playing);
+
+private:
+    AppContext &m_context;
+    DocumentHost &m_host;
+    AudioEngine &m_engine;
+    BackgroundEncoder &m_encoder;
+    std::unique_ptr<DocumentEnvironment> m_environment;
+};
