@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
-// The tab row over the document windows: one tab per document, kept in step with the windows,
-// and the "Window" menu's list of them.
+// The main window's document windows: created with their tabs, found, closed.
 #include "shell/ui/TFrmMain.h"
 
 #include "audio/MediaDevice.h"
 #include "audio/ui/TFrmAudio.h"
 #include "files/TypeLists.h"
+#include "shell/ui/DocumentTabs.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -16,84 +16,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-const char *const kWindowListItem = "wavorinWindowListItem";
-
-int tabOf(QTabBar *tabs, const QObject *window)
-{
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabData(i).value<QObject *>() == window)
-            return i;
-    }
-    return -1;
-}
-
-/// Reorders the tab row by dragging: any button but the right one starts a drag at once,
-/// without a movement threshold, and the selected tab goes where it is dropped.
-class TabDrag : public QObject
-{
-public:
-    explicit TabDrag(QTabBar *tabs)
-        : QObject(tabs)
-        , m_tabs(tabs)
-    {
-        tabs->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_tabs)
-            return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-            if (static_cast<QMouseEvent *>(event)->button() != Qt::RightButton) {
-                m_dragging = true;
-                m_tabs->setCursor(Qt::DragMoveCursor);
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease && m_dragging) {
-            m_dragging = false;
-            m_tabs->unsetCursor();
-            drop(static_cast<QMouseEvent *>(event)->position().toPoint());
-        }
-        return false;
-    }
-
-private:
-    void drop(const QPoint &at)
-    {
-        if (!m_tabs->rect().contains(at))
-            return;
-        for (int i = 0; i < m_tabs->count(); ++i) {
-            if (m_tabs->tabRect(i).contains(at)) {
-                const int selected = m_tabs->currentIndex();
-                if (selected >= 0 && i != selected)
-                    m_tabs->moveTab(selected, i);
-                return;
-            }
-        }
-    }
-
-    QTabBar *m_tabs;
-    bool m_dragging = false;
-};
-} // namespace
-
 void TFrmMain::SetUpDocumentTabs()
 {
-    new TabDrag(PgcWindows);
-    connect(PgcWindows, &QTabBar::currentChanged, this, [this](int index) {
-        if (index < 0)
-            return;
-        if (auto *window = qobject_cast<TFrmAudio *>(PgcWindows->tabData(index).value<QObject *>())) {
-            window->show();
-            window->raise();
-            MdiArea->setActiveSubWindow(window);
-        }
-    });
-    connect(PgcWindows, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopWindows->popup(PgcWindows->mapToGlobal(at)); });
-    connect(MenWindow, &QMenu::aboutToShow, this, &TFrmMain::UpdateWindowList);
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFrmMain::UpdateWindowList);
+    m_tabs = new DocumentTabs(PgcWindows, MdiArea, MenWindow, PopWindows,
+                              [this](const QString &file) { return DocumentTabCaption(file); }, this);
 }
 
 QList<TFrmAudio *> TFrmMain::documentWindows() const
@@ -130,18 +56,7 @@ TFrmAudio *TFrmMain::NewDocumentWindow(const QString &file)
     if (normal)
         window->showNormal();
 
-    const int tab = PgcWindows->addTab(DocumentTabCaption(file));
-    PgcWindows->setTabData(tab, QVariant::fromValue<QObject *>(window));
-    // The tab goes with its window, however the window ends.
-    QObject *owner = window;
-    connect(window, &QObject::destroyed, PgcWindows, [this, owner] {
-        const int index = tabOf(PgcWindows, owner);
-        if (index >= 0)
-            PgcWindows->removeTab(index);
-        // The sub-window list forgets the window only after it is gone.
-        QTimer::singleShot(0, this, &TFrmMain::UpdateWindowList);
-    });
-    connect(window, &QWidget::windowTitleChanged, this, &TFrmMain::UpdateWindowList);
+    m_tabs->add(window, file);
     MdiArea->setActiveSubWindow(window);
     // The window became active before it had a tab: select it and set the tool bar now.
     ActivateDocumentTab(window);
@@ -151,25 +66,19 @@ TFrmAudio *TFrmMain::NewDocumentWindow(const QString &file)
 
 void TFrmMain::ActivateDocumentTab(TFrmAudio *window)
 {
-    const int tab = tabOf(PgcWindows, window);
-    if (tab < 0)
+    if (!m_tabs->select(window))
         return;
-    PgcWindows->setCurrentIndex(tab);
     ShowPlayButton(window->MdpMedia->mode() == MediaDevice::Mode::Playing);
 }
 
 void TFrmMain::SetDocumentTabCaption(const QString &file, TFrmAudio *window)
 {
-    const int tab = tabOf(PgcWindows, window);
-    if (tab >= 0)
-        PgcWindows->setTabText(tab, DocumentTabCaption(file));
+    m_tabs->setCaption(window, file);
 }
 
 void TFrmMain::RemoveDocumentTab(TFrmAudio *window)
 {
-    const int tab = tabOf(PgcWindows, window);
-    if (tab >= 0)
-        PgcWindows->removeTab(tab);
+    m_tabs->remove(window);
 }
 
 void TFrmMain::ShowPlayButton(bool playing)
@@ -196,36 +105,11 @@ void TFrmMain::MenCloseAllClick()
 void TFrmMain::PopCloseClick()
 {
     // The pop-up acts on the selected tab; a right click never changes the selection.
-    const int tab = PgcWindows->currentIndex();
-    if (tab < 0)
-        return;
-    if (auto *window = qobject_cast<TFrmAudio *>(PgcWindows->tabData(tab).value<QObject *>()))
+    if (QMdiSubWindow *window = m_tabs->selected())
         window->close();
 }
 
 void TFrmMain::UpdateWindowList()
 {
-    for (QAction *item : MenWindow->actions()) {
-        if (item->property(kWindowListItem).toBool())
-            delete item;
-    }
-    const QList<TFrmAudio *> documents = documentWindows();
-    if (documents.isEmpty())
-        return;
-    MenWindow->addSeparator()->setProperty(kWindowListItem, true);
-    TFrmAudio *active = activeDocument();
-    int number = 0;
-    for (TFrmAudio *document : documents) {
-        ++number;
-        QAction *item = MenWindow->addAction(QStringLiteral("&%1 %2").arg(number).arg(document->windowTitle()));
-        item->setProperty(kWindowListItem, true);
-        item->setCheckable(true);
-        item->setChecked(document == active);
-        QMdiSubWindow *window = document;
-        connect(item, &QAction::triggered, this, [this, window] {
-            if (window->isMinimized())
-                window->showNormal();
-            MdiArea->setActiveSubWindow(window);
-        });
-    }
+    m_tabs->updateWindowList();
 }

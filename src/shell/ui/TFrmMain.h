@@ -35,6 +35,7 @@ class TFrmOptions;
 class TFrmPlayList;
 class TFrmProgress;
 class TFrmTextInput;
+class DocumentTabs;
 
 /// The main window: frame of the audio documents, owner of the program-wide state, of the
 /// audio engine and of the seven dialog windows, which it creates once and keeps until the end.
@@ -258,6 +259,7 @@ private:
     bool m_closing = false;
     std::unique_ptr<Presentation> m_presentation;
     SettingsBinder m_settings;
+    DocumentTabs *m_tabs = nullptr;
     PendingConversions *m_pendingConversions = nullptr;
     class MainEncoder;
     std::unique_ptr<MainEncoder> m_encoder;
