@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -222,6 +223,21 @@ bool FolderExists(const QString &path)
     if (path.isEmpty())
         return false;
     return QFileInfo(path).isDir();
+}
+
+qint64 FreeSpaceOf(const QString &path)
+{
+    QString p = QFileInfo(path).absoluteFilePath();
+    struct statvfs info {};
+    // A path that is not there yet lies on the file system of its nearest folder that is.
+    while (::statvfs(QFile::encodeName(p).constData(), &info) != 0) {
+        if ((errno != ENOENT && errno != ENOTDIR) || p == QLatin1String("/"))
+            return -1;
+        p = QFileInfo(p).absolutePath();
+    }
+    // The super-user may write into the blocks a file system keeps back for it.
+    const fsblkcnt_t blocks = ::geteuid() == 0 ? info.f_bfree : info.f_bavail;
+    return qint64(blocks) * qint64(info.f_frsize);
 }
 
 void CreateFolder(const QString &path)

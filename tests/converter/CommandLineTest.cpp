@@ -117,7 +117,7 @@ TEST_F(CommandLineTest, PartialFailure)
     ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
     EXPECT_EQ(lines.at(0), "FAILED " + music() + "missing.ogg: no such file");
     EXPECT_EQ(lines.at(1), "OK " + good + " -> " + music() + "good.mp3");
-    EXPECT_TRUE(lines.at(2).startsWith("FAILED text.mp3: lame exited with code")) << lines.at(2).toStdString();
+    EXPECT_TRUE(lines.at(2).startsWith("FAILED text.mp3: not a readable sound file")) << lines.at(2).toStdString();
     EXPECT_EQ(lines.at(3), "1 converted, 2 failed");
     EXPECT_EQ(ReadAll(music() + "text.mp3"), QByteArray("no sound here"));
     EXPECT_EQ(QDir(tempFolder()).entryList(QDir::Files), QStringList());

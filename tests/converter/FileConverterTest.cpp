@@ -312,30 +312,46 @@ TEST_F(FileConverterTest, ReadOnlyTargetFolder)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Sources that cannot be converted fail with a reason each, and no source is touched.
+// Sources that cannot be converted fail with a reason each, and no source is touched. A
+// file that is no sound fails before any tool runs: lame would read a text named .wav as raw
+// samples and make noise of it, and a cut-off WAV header is no recording either.
 TEST_F(FileConverterTest, BadSources)
 {
     QDir().mkpath(music() + "folder.wav");
+    QDir().mkpath(root() + "out");
     ASSERT_TRUE(WriteAll(music() + "empty.wav", ""));
-    ASSERT_TRUE(WriteAll(music() + "text.mp3", "This is no sound at all.\n"));
-    ASSERT_TRUE(WriteAll(music() + "text.ogg", "This is no sound at all.\n"));
+    const QByteArray text = "This is no sound at all.\n";
+    for (const char *name : {"text.mp3", "text.ogg", "text.wav", "text.flac", "text.m4a"})
+        ASSERT_TRUE(WriteAll(music() + name, text));
+    ASSERT_TRUE(WriteToneWav(music() + "header-only.wav", 0));
+    ASSERT_TRUE(MakeSoundFile(music() + "whole.wav"));
+    ASSERT_TRUE(WriteAll(music() + "torn.wav", ReadAll(music() + "whole.wav").left(30)));
     struct Case { const char *source, *target; ConvertFailure failure; const char *reason; };
     const Case cases[] = {
         {"missing.wav", "missing.mp3", ConvertFailure::SourceMissing, "no such file"},
         {"folder.wav", "folder.mp3", ConvertFailure::CopyFailed, "cannot read"},
         {"empty.wav", "empty.mp3", ConvertFailure::SourceEmpty, "empty"},
-        {"text.mp3", "text.wav", ConvertFailure::ToolFailed, "lame exited with code"},
-        {"text.ogg", "text.flac", ConvertFailure::ToolFailed, "oggdec exited with code"},
+        {"text.mp3", "text.wav", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.ogg", "text.flac", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.wav", "text.mp3", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.wav", "text.ogg", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.flac", "text.wav", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.m4a", "text.mp3", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"torn.wav", "torn.mp3", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"header-only.wav", "header-only.flac", ConvertFailure::SourceUnreadable, "no sound"},
         {"text.mp3", "text.MP3", ConvertFailure::SameType, "target type"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
-        const ConvertResult result = convert(music() + c.source, music() + c.target);
+        m_ran.clear();
+        const ConvertResult result = convert(music() + c.source, root() + "out/" + c.target);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_TRUE(result.reason.contains(c.reason)) << result.reason.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(music() + c.target));
+        EXPECT_FALSE(QFileInfo::exists(root() + "out/" + c.target));
+        EXPECT_TRUE(m_ran.isEmpty()) << m_ran.join(' ').toStdString();
     }
-    EXPECT_EQ(ReadAll(music() + "text.mp3"), QByteArray("This is no sound at all.\n"));
+    for (const char *name : {"text.mp3", "text.ogg", "text.wav", "text.flac", "text.m4a"})
+        EXPECT_EQ(ReadAll(music() + name), text) << name;
     EXPECT_TRUE(QFileInfo(music() + "folder.wav").isDir());
 }
 
