@@ -285,6 +285,45 @@ TEST_F(FileConverterTest, FullDiskLeavesOldTarget)
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"long.wav"}));
 }
 
+// A temporary folder that runs full while a tool writes fails the file for want of space,
+// also where the tool ends with exit code 0 and a cut-off output (lame --decode, ffmpeg's
+// FLAC and Opus writers), in either stage; the old target and the source stay as they were.
+TEST_F(FileConverterTest, FullTemporaryDisk)
+{
+    const QString mp3 = music() + "long.mp3";
+    const QString wav = music() + "long.wav";
+    ASSERT_TRUE(MakeSoundFile(mp3, 4000));
+    ASSERT_TRUE(MakeSoundFile(wav, 4000));
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
+    m_converter->setKeepFailedTemporaryFiles(true);
+    struct Case { const char *source, *target; qint64 room; };
+    const Case cases[] = {
+        {"long.mp3", "out.wav", 300 * 1024},  // lame --decode
+        {"long.mp3", "out.ogg", 300 * 1024},  // lame --decode, then oggenc
+        {"long.wav", "out.flac", 800 * 1024}, // the copy fits, ffmpeg's FLAC does not
+        {"long.wav", "out.opus", 720 * 1024},
+        {"long.wav", "out.ogg", 720 * 1024},  // oggenc, which says it failed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        SmallDisk disk(c.room);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no rights to mount a small disk here";
+        m_converter->setFolders(m_tools.path(), disk.path());
+        const QString target = root() + c.target;
+        ASSERT_TRUE(WriteAll(target, "old target"));
+        const QByteArray source = ReadAll(music() + c.source);
+        const ConvertResult result = convert(music() + c.source, target);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.reason.startsWith("not enough disk space in " + disk.path()))
+            << result.reason.toStdString();
+        EXPECT_EQ(ReadAll(target), QByteArray("old target"));
+        EXPECT_EQ(ReadAll(music() + c.source), source);
+        // The cut-off output would only keep the next file from fitting.
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+}
+
 // A folder the result cannot be written to fails the file and leaves the source.
 TEST_F(FileConverterTest, ReadOnlyTargetFolder)
 {
