@@ -171,6 +171,38 @@ TEST_F(FileConverterTest, FailedToolLeavesOldTarget)
     }
 }
 
+// A tool that ends with exit code 0 has not succeeded until its output is checked: an output
+// cut short, as a full disk leaves it (here by a double, on a disk with room to spare), or of
+// another type, in either stage, never reaches the target.
+TEST_F(FileConverterTest, UncheckedOutputNeverCounts)
+{
+    for (const char *name : {"a.wav", "a.mp3", "a.ogg"})
+        ASSERT_TRUE(MakeSoundFile(music() + name, 2000));
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
+    struct Case { const char *tool, *script, *source, *target, *reason; };
+    const Case cases[] = {
+        {"ffmpeg", "succeeds-with-cut-output.sh", "a.wav", "b.flac", "ffmpeg: the result lasts "},
+        {"lame", "succeeds-with-cut-output.sh", "a.mp3", "b.wav", "lame: the result lasts "},
+        {"lame", "succeeds-with-cut-output.sh", "a.wav", "b.mp3", "lame: the result lasts "},
+        {"oggdec", "succeeds-with-cut-output.sh", "a.ogg", "b.mp3", "oggdec: the result lasts "},
+        {"lame", "succeeds-with-input-as-output.sh", "a.wav", "b.mp3",
+         "lame: the result is no readable sound"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.target);
+        const QString target = root() + c.target;
+        ASSERT_TRUE(WriteAll(target, "old target"));
+        m_tools.replace(c.tool, c.script);
+        const ConvertResult result = convert(music() + c.source, target);
+        m_tools.restore(c.tool);
+        EXPECT_EQ(result.failure, ConvertFailure::ResultInvalid);
+        EXPECT_TRUE(result.reason.startsWith(c.reason)) << result.reason.toStdString();
+        if (QByteArray(c.script).contains("cut"))
+            EXPECT_TRUE(result.reason.endsWith(", the source 2.00 s")) << result.reason.toStdString();
+        EXPECT_EQ(ReadAll(target), QByteArray("old target"));
+    }
+}
+
 // The first stage of a two-stage conversion fails the same way: nothing reaches the target.
 TEST_F(FileConverterTest, FailedFirstStage)
 {
