@@ -313,6 +313,7 @@ TEST_F(FileConverterTest, FullDiskLeavesOldTarget)
     m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
     const ConvertResult result = convert(source, target);
     EXPECT_EQ(result.failure, ConvertFailure::TargetNotWritten);
+    EXPECT_EQ(result.reason, "not enough disk space in " + disk.path());
     EXPECT_EQ(ReadAll(target), QByteArray("old target"));
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"long.wav"}));
 }
