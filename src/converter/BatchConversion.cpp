@@ -20,7 +20,8 @@ QString joined(const QString &folder, const QString &name)
 }
 
 // The source goes only when its target holds the complete result: the converter checked the
-// size it wrote, and the file must still be there with that size, and not be the source.
+// result's sound and the size it wrote, and the file must still be there with that size, and
+// not be the source.
 bool targetComplete(const QString &source, const QString &target, const ConvertResult &result)
 {
     const QFileInfo written(target);
