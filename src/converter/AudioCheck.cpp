@@ -13,8 +13,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
 #include <vector>
@@ -44,22 +47,106 @@ QString canonicalType(QString ext)
     return ext;
 }
 
+// Reads a file through one window of it held in memory: the libraries ask for a few bytes
+// at a time (libmpg123 a header, then it skips the frame), which would otherwise cost a system
+// call each. pread, unlike a mapping, survives a file that shrinks meanwhile.
+class WindowReader
+{
+public:
+    explicit WindowReader(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat info {};
+        if (m_fd >= 0 && ::fstat(m_fd, &info) == 0)
+            m_size = info.st_size;
+    }
+    ~WindowReader()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WindowReader(const WindowReader &) = delete;
+    WindowReader &operator=(const WindowReader &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    qint64 size() const { return m_size; }
+    qint64 position() const { return m_position; }
+
+    qint64 read(void *into, qint64 bytes)
+    {
+        qint64 done = 0;
+        while (done < bytes) {
+            if (m_position < m_start || m_position >= m_start + m_filled) {
+                if (!fill())
+                    break;
+            }
+            const qint64 offset = m_position - m_start;
+            const qint64 n = std::min(bytes - done, m_filled - offset);
+            std::memcpy(static_cast<char *>(into) + done, m_window.data() + offset, size_t(n));
+            done += n;
+            m_position += n;
+        }
+        return done;
+    }
+
+    qint64 seek(qint64 offset, int whence)
+    {
+        const qint64 base = whence == SEEK_CUR ? m_position : whence == SEEK_END ? m_size : 0;
+        if (base + offset < 0)
+            return -1;
+        m_position = base + offset;
+        return m_position;
+    }
+
+private:
+    static constexpr qint64 kWindow = 64 * 1024;
+
+    bool fill()
+    {
+        m_window.resize(size_t(kWindow));
+        m_start = m_position;
+        m_filled = 0;
+        for (;;) {
+            const ssize_t got = ::pread(m_fd, m_window.data(), size_t(kWindow), m_start);
+            if (got < 0 && errno == EINTR)
+                continue;
+            m_filled = got > 0 ? got : 0;
+            return m_filled > 0;
+        }
+    }
+
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_position = 0;
+    qint64 m_start = 0;
+    qint64 m_filled = 0;
+    std::vector<char> m_window;
+};
+
 // ---- MPEG audio through libmpg123 -----------------------------------------------------------
+
+ssize_t mpegRead(void *handle, void *into, size_t bytes)
+{
+    return ssize_t(static_cast<WindowReader *>(handle)->read(into, qint64(bytes)));
+}
+
+off_t mpegSeek(void *handle, off_t offset, int whence)
+{
+    return off_t(static_cast<WindowReader *>(handle)->seek(offset, whence));
+}
 
 AudioCheck checkMpeg(const QString &path)
 {
     // Since libmpg123 1.27 this does nothing; older ones need it once before any handle.
     static const int initialised = mpg123_init();
     Q_UNUSED(initialised);
+    WindowReader file(path);
+    if (!file.isOpen())
+        return unreadable(QStringLiteral("cannot open the file"));
     int error = MPG123_OK;
     mpg123_handle *handle = mpg123_new(nullptr, &error);
     if (!handle)
         return unreadable(QString::fromLocal8Bit(mpg123_plain_strerror(error)));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        mpg123_delete(handle);
-        return unreadable(QStringLiteral("cannot open the file"));
-    }
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.);
     AudioCheck check;
     long rate = 0;
@@ -67,7 +154,8 @@ AudioCheck checkMpeg(const QString &path)
     int encoding = 0;
     // The scan walks every frame header to the end, reading no sound: the length it leaves is
     // the frames that are really there, less the encoder's delay and padding of a LAME tag.
-    if (mpg123_open_fd(handle, fd) != MPG123_OK
+    if (mpg123_replace_reader_handle(handle, mpegRead, mpegSeek, nullptr) != MPG123_OK
+        || mpg123_open_handle(handle, &file) != MPG123_OK
         || mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK
         || mpg123_scan(handle) != MPG123_OK) {
         check.reason = QStringLiteral("no MPEG audio frames found");
@@ -89,7 +177,6 @@ AudioCheck checkMpeg(const QString &path)
     }
     mpg123_close(handle);
     mpg123_delete(handle);
-    ::close(fd);
     return check;
 }
 
@@ -123,8 +210,22 @@ enum class SndfileVerdict { Read, Mpeg, Unsure, Unreadable };
 // or no frames where the header says the sound ends).
 SndfileVerdict checkWithSndfile(const QString &path, AudioCheck &check)
 {
+    WindowReader reader(path);
+    SF_VIRTUAL_IO io {};
+    io.get_filelen = [](void *r) -> sf_count_t { return static_cast<WindowReader *>(r)->size(); };
+    io.seek = [](sf_count_t offset, int whence, void *r) -> sf_count_t {
+        return static_cast<WindowReader *>(r)->seek(offset, whence);
+    };
+    io.read = [](void *into, sf_count_t bytes, void *r) -> sf_count_t {
+        return static_cast<WindowReader *>(r)->read(into, bytes);
+    };
+    io.tell = [](void *r) -> sf_count_t { return static_cast<WindowReader *>(r)->position(); };
     SF_INFO info {};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!reader.isOpen()) {
+        check.reason = QStringLiteral("cannot open the file");
+        return SndfileVerdict::Unreadable;
+    }
+    SNDFILE *file = sf_open_virtual(&io, SFM_READ, &info, &reader);
     if (!file) {
         check.reason = QString::fromLocal8Bit(sf_strerror(nullptr));
         return SndfileVerdict::Unreadable;
