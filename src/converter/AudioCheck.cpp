@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <limits>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -82,7 +83,7 @@ public:
             }
             const qint64 offset = m_position - m_start;
             const qint64 n = std::min(bytes - done, m_filled - offset);
-            std::memcpy(static_cast<char *>(into) + done, m_window.data() + offset, size_t(n));
+            std::memcpy(static_cast<char *>(into) + done, m_window.get() + offset, size_t(n));
             done += n;
             m_position += n;
         }
@@ -103,11 +104,12 @@ private:
 
     bool fill()
     {
-        m_window.resize(size_t(kWindow));
+        if (!m_window)
+            m_window.reset(new char[size_t(kWindow)]);
         m_start = m_position;
         m_filled = 0;
         for (;;) {
-            const ssize_t got = ::pread(m_fd, m_window.data(), size_t(kWindow), m_start);
+            const ssize_t got = ::pread(m_fd, m_window.get(), size_t(kWindow), m_start);
             if (got < 0 && errno == EINTR)
                 continue;
             m_filled = got > 0 ? got : 0;
@@ -120,7 +122,7 @@ private:
     qint64 m_position = 0;
     qint64 m_start = 0;
     qint64 m_filled = 0;
-    std::vector<char> m_window;
+    std::unique_ptr<char[]> m_window;
 };
 
 // ---- MPEG audio through libmpg123 -----------------------------------------------------------
@@ -149,30 +151,26 @@ AudioCheck checkMpeg(const QString &path)
         return unreadable(QString::fromLocal8Bit(mpg123_plain_strerror(error)));
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.);
     AudioCheck check;
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    // The scan walks every frame header to the end, reading no sound: the length it leaves is
-    // the frames that are really there, less the encoder's delay and padding of a LAME tag.
+    mpg123_frameinfo info {};
+    // The scan walks every frame header to the end, decoding nothing (not even the first frame,
+    // whose decoder set-up would cost more than the scan): the length it leaves is the frames
+    // that are really there, less the encoder's delay and padding of a LAME tag.
     if (mpg123_replace_reader_handle(handle, mpegRead, mpegSeek, nullptr) != MPG123_OK
-        || mpg123_open_handle(handle, &file) != MPG123_OK
-        || mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK
-        || mpg123_scan(handle) != MPG123_OK) {
+        || mpg123_open_handle(handle, &file) != MPG123_OK || mpg123_scan(handle) != MPG123_OK
+        || mpg123_info(handle, &info) != MPG123_OK) {
         check.reason = QStringLiteral("no MPEG audio frames found");
     } else {
         const off_t samples = mpg123_length(handle);
-        mpg123_frameinfo info {};
-        mpg123_info(handle, &info);
-        if (samples <= 0 || rate <= 0) {
+        if (samples <= 0 || info.rate <= 0) {
             check.reason = QStringLiteral("the file holds no sound");
         } else {
             check.readable = true;
             check.type = info.layer == 3   ? QStringLiteral("mp3")
                          : info.layer == 2 ? QStringLiteral("mp2")
                                            : QStringLiteral("mp1");
-            check.sampleRate = int(rate);
-            check.channels = channels;
-            check.seconds = double(samples) / double(rate);
+            check.sampleRate = int(info.rate);
+            check.channels = info.mode == MPG123_M_MONO ? 1 : 2;
+            check.seconds = double(samples) / double(info.rate);
         }
     }
     mpg123_close(handle);
