@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev
-  libsndfile1-dev libjpeg62-turbo-dev libgtest-dev
+  libsndfile1-dev libmpg123-dev libjpeg62-turbo-dev libgtest-dev
   lame ffmpeg vorbis-tools
   pulseaudio pulseaudio-utils
   xvfb xauth librsvg2-bin fonts-dejavu-core

@@ -21,6 +21,12 @@ public:
     virtual QString resultName(int row) const = 0;
     /// A converted row leaves the list.
     virtual void remove(int row) = 0;
+    /// A row that failed stays, and is told why (the converter window shows it).
+    virtual void markFailed(int row, const QString &reason)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(reason);
+    }
 };
 
 /// The settings of a batch, read from the converter window's controls when it starts.
@@ -33,6 +39,13 @@ struct BatchSettings
     int bitrate = 192;           ///< CbbBitrate read with BitrateFromText
     bool show = false;           ///< ChbConverter
     bool deleteSources = false;  ///< ChbDeleteSource
+};
+
+/// A row's target as a batch works it out before it starts.
+struct PlannedTarget
+{
+    QString target;  ///< full path with the result's extension
+    QString refusal; ///< why this run will not write it; empty when it may
 };
 
 /// How a batch ended.
@@ -57,16 +70,26 @@ public:
 
     /// Runs the batch: clears the failure count, OverwriteAll and the stop flag; with no rows
     /// or a target folder that does not exist it ends at once (start tells which, for the
-    /// caller's message). Otherwise RunStartTime is set and every row is converted until the
-    /// rows are done or a stop is asked for; the stop ends the batch after the current file.
-    /// The pool may be null.
+    /// caller's message). Otherwise RunStartTime is set, every row's target is worked out
+    /// (PlanTargets), and every row is converted, or failed when its target is refused, until
+    /// the rows are done or a stop is asked for; the stop ends the batch after the current
+    /// file. Each row takes the pool's top line in its turn, a refused row too. The pool may
+    /// be null.
     BatchOutcome Run(BatchRows &rows, const BatchSettings &settings, NamePool *pool);
 
-    /// The target path of a row: beside the source or in the target folder, named from the
-    /// pool (whose top line is taken) or by the list's name when a pattern is set, with the
+    /// The target path of a row: beside the source or in the target folder, named by
+    /// poolName when it is not empty, or by the list's name when a pattern is set, with the
     /// extension of the list's name in lower case.
     static QString TargetFor(const QString &source, const QString &resultName,
-                             const BatchSettings &settings, NamePool *pool);
+                             const BatchSettings &settings, const QString &poolName);
+
+    /// The targets of rows with these sources and list names, in list order, the pool read as
+    /// the run will take its lines (PeekPoolNames). A target is refused when its name, from the
+    /// pattern or a pool line, leads out of its folder (a ".." part, or a path from the root);
+    /// when it is another row's source; or when an earlier row that is not refused writes it.
+    /// These are never written by the run, whatever the overwrite answer.
+    static QList<PlannedTarget> PlanTargets(const QStringList &sources, const QStringList &resultNames,
+                                            const BatchSettings &settings, const NamePool *pool);
 
 signals:
     /// The batch begins with count rows: the progress bar's maximum is count, its position 0.

@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/FileConverter.h"
 
+#include "converter/AudioCheck.h"
 #include "converter/ConversionTable.h"
+#include "files/FileTools.h"
 #include "files/TypeLists.h"
 #include "files/ToolRunner.h"
 
@@ -21,6 +23,24 @@
 namespace {
 constexpr qint64 kCopyBlock = 256 * 1024;
 const char kClaim[] = ".claim";
+// The tools write their output in blocks of at most 32 KiB and say nothing when the last ones
+// find the disk full. Less free space than this after a tool ran means its output may lack
+// its end, even when the length it shows is within the tolerance.
+constexpr qint64 kToolSpare = 64 * 1024;
+// A copy of known size that failed on a disk with less room than its size and this margin
+// (for the file system's own blocks) failed for want of space.
+constexpr qint64 kCopySpare = 1024 * 1024;
+
+QString noSpace(const QString &folder)
+{
+    return QStringLiteral("not enough disk space in %1").arg(folder);
+}
+
+bool lacksRoom(const QString &folder, qint64 bytes)
+{
+    const qint64 free = FreeSpaceOf(folder);
+    return free >= 0 && free < bytes + kCopySpare;
+}
 
 ConvertResult failure(ConvertFailure why, const QString &reason)
 {
@@ -193,6 +213,14 @@ QString FileConverter::ElapsedText(qint64 seconds)
                              seconds % 60);
 }
 
+bool FileConverter::toolRanOutOfSpace(const QString &folder) const
+{
+    const qint64 free = FreeSpaceOf(folder);
+    if (free >= 0 && free < kToolSpare)
+        return true;
+    return m_runner->lastOutput().contains(std::strerror(ENOSPC));
+}
+
 QString FileConverter::claimStamp(const QStringList &extensions) const
 {
     // The time stamp names the working files of one call. Two calls within a millisecond, a
@@ -247,10 +275,12 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
     const QString claim = m_tempFolder + stamp + QLatin1String(kClaim);
 
     // Working files of a failed call: empty ones and the claim always go; the rest stay for
-    // the cleanup at shutdown unless the caller has none.
+    // the cleanup at shutdown unless the caller has none, or unless they filled the disk,
+    // where they would only make the next files fail too.
+    bool diskFull = false;
     auto fail = [&](ConvertFailure why, const QString &reason) {
         for (const QString &path : {copy, intermediate, output}) {
-            if (!m_keepFailed || sizeOf(path) == 0)
+            if (!m_keepFailed || diskFull || sizeOf(path) == 0)
                 QFile::remove(path);
         }
         QFile::remove(claim);
@@ -261,8 +291,17 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
     m_runner->setOutputFile(claim);
     const std::unique_ptr<ToolRunner, void (*)(ToolRunner *)> outputBack(
         m_runner, [](ToolRunner *runner) { runner->setOutputFile(QString()); });
-    if (!copyNew(source, copy))
+    if (!copyNew(source, copy)) {
+        if (sourceInfo.isFile() && lacksRoom(m_tempFolder, sourceInfo.size()))
+            return fail(ConvertFailure::CopyFailed, noSpace(m_tempFolder));
         return fail(ConvertFailure::CopyFailed, QStringLiteral("cannot read the file"));
+    }
+    // The tools take what they are given: lame reads any file named .wav as raw samples. So the
+    // copy they are to read must be sound, and its length is what each output must match.
+    const AudioCheck sourceCheck = CheckAudioFile(copy, ffprobePath());
+    if (!sourceCheck.readable)
+        return fail(ConvertFailure::SourceUnreadable,
+                    QStringLiteral("not a readable sound file (%1)").arg(sourceCheck.reason));
 
     if (QFileInfo::exists(target) && !OverwriteAll) {
         const OverwriteAnswer answer = m_question ? m_question(target) : OverwriteAnswer::No;
@@ -290,14 +329,24 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
     values.bitrate = bitrate;
     values.sourcePath = source;
 
-    auto runStep = [&](ToolStep step, const QString &in, const QString &out) -> ConvertResult {
+    // A stage counts only when its output is verified, whatever the tool's exit code said: a
+    // tool that met a full disk may end with 0 and a cut-off file.
+    auto runStep = [&](ToolStep step, const QString &in, const QString &out,
+                       const QString &outExt) -> ConvertResult {
         QFile::remove(out);
         values.in = in;
         values.out = out;
-        const bool ran = m_runner->RunTool(m_binFolder + ToolFileOf(step), StepArguments(step, values), show);
+        const QString tool = ToolFileOf(step);
+        const bool ran = m_runner->RunTool(m_binFolder + tool, StepArguments(step, values), show);
+        const ToolRunner::Outcome outcome = m_runner->lastOutcome();
+        if (outcome == ToolRunner::Outcome::Stopped)
+            return failure(ConvertFailure::Stopped, QStringLiteral("stopped"));
+        if (outcome != ToolRunner::Outcome::FailedToStart && toolRanOutOfSpace(m_tempFolder)) {
+            diskFull = true;
+            return failure(ran ? ConvertFailure::ResultInvalid : ConvertFailure::ToolFailed,
+                           noSpace(m_tempFolder));
+        }
         if (!ran) {
-            if (m_runner->lastOutcome() == ToolRunner::Outcome::Stopped)
-                return failure(ConvertFailure::Stopped, QStringLiteral("stopped"));
             QString reason = m_runner->lastOutcomeText();
             const QString said = lastLineOf(m_runner->lastOutput());
             if (!said.isEmpty())
@@ -305,20 +354,22 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
             return failure(ConvertFailure::ToolFailed, reason);
         }
         if (sizeOf(out) <= 0)
-            return failure(ConvertFailure::ToolFailed,
-                           QStringLiteral("%1 wrote no output").arg(ToolFileOf(step)));
+            return failure(ConvertFailure::ToolFailed, QStringLiteral("%1 wrote no output").arg(tool));
+        const QString problem = ResultProblem(sourceCheck, CheckAudioFile(out, ffprobePath()), outExt);
+        if (!problem.isEmpty())
+            return failure(ConvertFailure::ResultInvalid, QStringLiteral("%1: %2").arg(tool, problem));
         return ConvertResult();
     };
 
     QString input = copy;
     if (plan.twoStage()) {
-        const ConvertResult first = runStep(plan.first, copy, intermediate);
+        const ConvertResult first = runStep(plan.first, copy, intermediate, QStringLiteral(".wav"));
         QFile::remove(copy);
         if (!first.ok())
             return fail(first.failure, first.reason);
         input = intermediate;
     }
-    const ConvertResult last = runStep(plan.final, input, output);
+    const ConvertResult last = runStep(plan.final, input, output, targetExt);
     QFile::remove(input);
     if (!last.ok())
         return fail(last.failure, last.reason);
@@ -329,14 +380,27 @@ ConvertResult FileConverter::ConvertFile(const QString &source, const QString &t
     // copied beside the target first.
     if (::rename(QFile::encodeName(output).constData(), QFile::encodeName(target).constData()) != 0) {
         const int why = errno;
+        const QString targetFolder = FolderOf(QFileInfo(target).absoluteFilePath());
+        const qint64 free = FreeSpaceOf(targetFolder);
+        bool full = why == ENOSPC || why == EDQUOT;
         if (why != EXDEV) {
             error = QString::fromLocal8Bit(std::strerror(why));
+        } else if (::access(QFile::encodeName(targetFolder).constData(), W_OK) != 0) {
+            // A folder that takes no files says so, however much room its disk has.
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        } else if (free >= 0 && free < expected) {
+            // Not even tried: the copy beside the target could not hold the result.
+            full = true;
         } else if (copyOver(output, target, error)) {
             error.clear();
-        } else if (error.isEmpty()) {
-            error = QStringLiteral("write error");
+        } else {
+            full = lacksRoom(targetFolder, expected);
+            if (error.isEmpty())
+                error = QStringLiteral("write error");
         }
         QFile::remove(output);
+        if (full)
+            return fail(ConvertFailure::TargetNotWritten, noSpace(targetFolder));
         if (!error.isEmpty())
             return fail(ConvertFailure::TargetNotWritten,
                         QStringLiteral("cannot write %1: %2").arg(target, error));

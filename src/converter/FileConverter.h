@@ -19,18 +19,23 @@ enum class ConvertFailure {
     SourceEmpty,      ///< the source file holds no bytes
     SameType,         ///< source and target have the same extension
     CopyFailed,       ///< the source could not be copied into the temporary folder
+    SourceUnreadable, ///< the source is no sound that can be read; no tool ran
     TargetExists,     ///< the overwrite question was answered No
     Cancelled,        ///< the overwrite question was answered Cancel (or closed)
     ToolFailed,       ///< a tool could not start, crashed, exited with an error or wrote nothing
+    ResultInvalid,    ///< a tool's output is no complete sound of its type as long as the source
     Stopped,          ///< a stop was asked for while a tool ran
-    TargetNotWritten  ///< the result could not be written to the target
+    TargetNotWritten, ///< the result could not be written to the target
+    Refused,          ///< the batch refused the row's target before converting (BatchConversion)
 };
 
 /// The result of one ConvertFile call.
 struct ConvertResult
 {
     ConvertFailure failure = ConvertFailure::None;
-    QString reason;          ///< short English text of the failure, for the command line
+    /// Short English text of the failure, for the command line and the converter's list; a
+    /// failure for want of space says "not enough disk space".
+    QString reason;
     qint64 targetSize = -1;  ///< bytes of the target written, checked against the tool's output
     bool ok() const { return failure == ConvertFailure::None; }
 };
@@ -50,6 +55,8 @@ public:
     ~FileConverter() override;
 
     QString binFolder() const { return m_binFolder; }
+    /// The checker of the types libsndfile cannot read: bin/ffprobe.
+    QString ffprobePath() const { return m_binFolder + QStringLiteral("ffprobe"); }
     QString tempFolder() const { return m_tempFolder; }
     void setFolders(const QString &binFolder, const QString &tempFolder);
 
@@ -62,12 +69,14 @@ public:
     void setKeepFailedTemporaryFiles(bool keep) { m_keepFailed = keep; }
 
     /// Converts source into target (full paths, the target with its extension) by the
-    /// conversion table: the source is copied into the temporary folder, one or two tools run
-    /// on the copy, and the result replaces target only once it is complete, so a failure
-    /// leaves an existing target as it was. restart sets RunStartTime to now. Tags may be
-    /// empty; bitrate is in kbit/s; show is passed to every tool run. Success needs each tool
-    /// to end with exit code 0 and to write its non-empty output, and the target to end up
-    /// with the output's size. Reports only through the result.
+    /// conversion table: the source is copied into the temporary folder and must be readable
+    /// sound before any tool runs; one or two tools run on the copy, and the result replaces
+    /// target only once it is verified, so a failure leaves an existing target as it was.
+    /// restart sets RunStartTime to now. Tags may be empty; bitrate is in kbit/s; show is
+    /// passed to every tool run. Success needs each tool to end with exit code 0 and to write
+    /// an output that CheckAudioFile reads as the stage's type (WAV for a first stage) with the
+    /// source's length within LengthTolerance, on a disk that did not run full, and the target
+    /// to end up with the output's size. Reports only through the result.
     ConvertResult ConvertFile(const QString &source, const QString &target, bool restart,
                               const QString &artist, const QString &year, const QString &album,
                               const QString &title, int bitrate, bool show);
@@ -97,6 +106,7 @@ signals:
 
 private:
     QString claimStamp(const QStringList &extensions) const;
+    bool toolRanOutOfSpace(const QString &folder) const;
 
     QString m_binFolder;
     QString m_tempFolder;

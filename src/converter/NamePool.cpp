@@ -12,3 +12,15 @@ QString TakePoolName(NamePool *pool, bool use)
     pool->removeFirstLine();
     return name;
 }
+
+QStringList PeekPoolNames(const NamePool *pool, bool use, int count)
+{
+    QStringList names;
+    const int lines = use && pool ? pool->lineCount() : 0;
+    for (int k = 0; k < count; ++k) {
+        // An empty line at the top blocks the pool for every later call too.
+        const QString name = k < lines && (k == 0 || !names.last().isEmpty()) ? pool->line(k) : QString();
+        names << name;
+    }
+    return names;
+}

@@ -21,6 +21,10 @@ public:
 /// (an empty first line blocks the pool).
 QString TakePoolName(NamePool *pool, bool use);
 
+/// The names count calls of TakePoolName would return, in turn, without taking any: line k for
+/// the k-th call while lines 0 to k are all there and not empty, then empty texts.
+QStringList PeekPoolNames(const NamePool *pool, bool use, int count);
+
 /// A pool held in a list of lines, for callers without the pool window.
 class ListNamePool : public NamePool
 {

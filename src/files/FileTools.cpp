@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -222,6 +223,22 @@ bool FolderExists(const QString &path)
     if (path.isEmpty())
         return false;
     return QFileInfo(path).isDir();
+}
+
+qint64 FreeSpaceOf(const QString &path)
+{
+    QString p = QFileInfo(path).absoluteFilePath();
+    // statfs, as statvfs would read the whole mount table each time for flags not needed here.
+    struct statfs info {};
+    // A path that is not there yet lies on the file system of its nearest folder that is.
+    while (::statfs(QFile::encodeName(p).constData(), &info) != 0) {
+        if ((errno != ENOENT && errno != ENOTDIR) || p == QLatin1String("/"))
+            return -1;
+        p = QFileInfo(p).absolutePath();
+    }
+    // The super-user may write into the blocks a file system keeps back for it.
+    const qint64 blocks = qint64(::geteuid() == 0 ? info.f_bfree : info.f_bavail);
+    return blocks * qint64(info.f_frsize > 0 ? info.f_frsize : info.f_bsize);
 }
 
 void CreateFolder(const QString &path)

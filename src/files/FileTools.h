@@ -64,5 +64,8 @@ qint64 FileSizeOf(const QString &path);
 QString FileDateText(const QString &path);
 /// True when path exists and is a folder.
 bool FolderExists(const QString &path);
+/// Bytes this process may still write on the file system that holds path (a file or a folder;
+/// for a path that does not exist yet, its folder); -1 when that cannot be told.
+qint64 FreeSpaceOf(const QString &path);
 /// Creates the last level of path only, as every folder of the program is made; errors are ignored.
 void CreateFolder(const QString &path);

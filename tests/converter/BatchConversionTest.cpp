@@ -32,9 +32,12 @@ public:
     {
         m_sources.removeAt(row);
         m_names.removeAt(row);
+        m_failures.removeAt(row);
     }
+    void markFailed(int row, const QString &reason) override { m_failures[row] = reason; }
     QStringList m_sources;
     QStringList m_names;
+    QStringList m_failures = QStringList(m_sources.size(), QString());
 };
 
 class BatchConversionTest : public ::testing::Test
@@ -234,4 +237,53 @@ TEST_F(BatchConversionTest, DeleteSourcesOnlyAfterCompleteTarget)
     EXPECT_FALSE(QFileInfo::exists(small));
     EXPECT_TRUE(ProbeFile(disk.path() + "small.wav").ok);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"small.wav"}));
+}
+
+// Pool names are worked out before the batch and taken one per row in its turn: two rows
+// named alike write one file, the later one fails and says why; a pool line that leads out of
+// the folder, by ".." or from the root, is refused and used up all the same; a subfolder is
+// no way out.
+TEST_F(BatchConversionTest, PoolNamesPlannedAndTakenOnce)
+{
+    QDir().mkpath(music() + "sub");
+    const QStringList sources = sounds({"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"});
+    ListNamePool pool({"same", "same", "../up", root() + "abs", "sub/in", "left"});
+    TargetNamingInput naming;
+    naming.usePool = true;
+    ListRows rows(sources, naming, &pool);
+    BatchSettings settings;
+    settings.usePool = true;
+    settings.deleteSources = true;
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::YesToAll; });
+    const BatchOutcome outcome = m_batch->Run(rows, settings, &pool);
+    EXPECT_EQ(outcome.converted, 2);
+    EXPECT_EQ(outcome.failures, 3);
+    EXPECT_EQ(pool.lines(), QStringList({"left"}));
+    EXPECT_EQ(rows.m_sources, QStringList({sources[1], sources[2], sources[3]}));
+    EXPECT_EQ(rows.m_failures,
+              QStringList({"another file of this batch is converted to " + music() + "same.mp3",
+                           "the name ../up.mp3 leads out of the target folder",
+                           "the name " + root() + "abs.mp3 leads out of the target folder"}));
+    EXPECT_EQ(musicFiles(), QStringList({"2.wav", "3.wav", "4.wav", "same.mp3", "sub"}));
+    EXPECT_TRUE(ProbeFile(music() + "sub/in.mp3").ok);
+    EXPECT_FALSE(QFileInfo::exists(root() + "up.mp3"));
+    EXPECT_EQ(QDir(root()).entryList({"*.mp3"}, QDir::Files), QStringList());
+}
+
+// A stopped batch takes no pool line for the rows it did not reach.
+TEST_F(BatchConversionTest, StopKeepsThePoolLinesOfRowsNotTried)
+{
+    m_tools.replace("lame", "lame-hangs-on-hang.sh");
+    ListRows rows(sounds({"1.wav", "hang.wav", "3.wav"}), TargetNamingInput());
+    ListNamePool pool({"one", "hang", "three"});
+    QObject::connect(&m_converter->runner(), &ToolRunner::waiting, [&] {
+        if (m_started.size() == 2)
+            m_converter->requestStop();
+    });
+    BatchSettings settings;
+    settings.usePool = true;
+    const BatchOutcome outcome = m_batch->Run(rows, settings, &pool);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(m_started, QStringList({"1 one.mp3", "2 hang.mp3"}));
+    EXPECT_EQ(pool.lines(), QStringList({"three"}));
 }

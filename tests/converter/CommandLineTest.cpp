@@ -117,7 +117,7 @@ TEST_F(CommandLineTest, PartialFailure)
     ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
     EXPECT_EQ(lines.at(0), "FAILED " + music() + "missing.ogg: no such file");
     EXPECT_EQ(lines.at(1), "OK " + good + " -> " + music() + "good.mp3");
-    EXPECT_TRUE(lines.at(2).startsWith("FAILED text.mp3: lame exited with code")) << lines.at(2).toStdString();
+    EXPECT_TRUE(lines.at(2).startsWith("FAILED text.mp3: not a readable sound file")) << lines.at(2).toStdString();
     EXPECT_EQ(lines.at(3), "1 converted, 2 failed");
     EXPECT_EQ(ReadAll(music() + "text.mp3"), QByteArray("no sound here"));
     EXPECT_EQ(QDir(tempFolder()).entryList(QDir::Files), QStringList());
@@ -215,4 +215,139 @@ TEST_F(CommandLineTest, Overwrite)
     run = convert({"--overwrite", "all", a, b});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(ProbeFile(music() + "b.mp3").ok);
+}
+
+// Five 20-s MP3s to WAV on an 8 MB disk that also holds the temporary folder, with "Delete
+// sources": lame --decode ends with exit code 0 on a full disk, yet no cut-off result counts.
+// Each file either converted whole, and only then lost its source, or failed for want of
+// space and kept it; the count says so.
+TEST_F(CommandLineTest, FullDiskDeletesNoSource)
+{
+    SmallDisk disk(8 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk here";
+    QStringList sources;
+    QList<QByteArray> bytes;
+    for (int i = 1; i <= 5; ++i) {
+        sources << disk.path() + QString("take %1.mp3").arg(i);
+        ASSERT_TRUE(MakeSoundFile(sources.last(), 20000));
+        bytes << ReadAll(sources.last());
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", disk.path() + "user");
+    const CliRun run = convert(QStringList{"--format", "WAV", "--delete-sources"} + sources,
+                               QByteArray(), env);
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << run.out.toStdString();
+    int converted = 0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(sources[i].toStdString());
+        const QString wav = disk.path() + QString("take %1.wav").arg(i + 1);
+        if (lines[i].startsWith("OK ")) {
+            ++converted;
+            EXPECT_EQ(lines[i], "OK " + sources[i] + " -> " + wav);
+            EXPECT_FALSE(QFileInfo::exists(sources[i]));
+            EXPECT_NEAR(ProbeFile(wav).duration, 20.0, 0.05);
+        } else {
+            EXPECT_EQ(lines[i], "FAILED " + sources[i] + ": not enough disk space in "
+                                    + disk.path() + "user/Pellmore/Wavorin/Temp_Files/");
+            EXPECT_EQ(ReadAll(sources[i]), bytes[i]);
+            EXPECT_FALSE(QFileInfo::exists(wav));
+        }
+    }
+    EXPECT_GE(converted, 1);
+    EXPECT_LE(converted, 2);
+    EXPECT_EQ(lines[5], QString("%1 converted, %2 failed").arg(converted).arg(5 - converted));
+    EXPECT_EQ(QDir(disk.path() + "user/Pellmore/Wavorin/Temp_Files/").entryList(QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+// A file that is no sound reaches no tool (lame would read a text named .wav as raw samples
+// and make noise of it): it fails with its reason and stays.
+TEST_F(CommandLineTest, TextIsNoSound)
+{
+    const QByteArray text = "This is a text, not a recording.\n";
+    ASSERT_TRUE(WriteAll(music() + "text.wav", text));
+    const CliRun run = convert({"--format", "MP3", "--delete-sources", "text.wav"});
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("FAILED text.wav: not a readable sound file (")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "0 converted, 1 failed");
+    EXPECT_EQ(ReadAll(music() + "text.wav"), text);
+    EXPECT_FALSE(QFileInfo::exists(music() + "text.mp3"));
+}
+
+// With "--overwrite all" and "--delete-sources" a batch never writes over its own files: of
+// two files with one result the later fails, and a result that is another file's source is
+// not written at all; every file that did not convert is there as it was.
+TEST_F(CommandLineTest, BatchKeepsItsOwnFiles)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList sources;
+        QStringList options;
+        QStringList expected; ///< the output lines, %1 standing for the music folder
+    };
+    const QList<Case> cases = {
+        {"one target folder",
+         {"a/x.wav", "b/x.wav"},
+         {"--format", "MP3", "--target-dir", "out"},
+         {"OK %1a/x.wav -> out/x.mp3",
+          "FAILED %1b/x.wav: another file of this batch is converted to out/x.mp3",
+          "1 converted, 1 failed"}},
+        {"one result name",
+         {"song.ogg", "song.flac"},
+         {"--format", "MP3"},
+         {"OK %1song.ogg -> %1song.mp3",
+          "FAILED %1song.flac: another file of this batch is converted to %1song.mp3",
+          "1 converted, 1 failed"}},
+        {"each the other's result",
+         {"take.wav", "take.mp3"},
+         {},
+         {"FAILED %1take.wav: %1take.mp3 is the source of another file of this batch",
+          "FAILED %1take.mp3: %1take.wav is the source of another file of this batch",
+          "0 converted, 2 failed"}},
+    };
+    QDir().mkpath(music() + "out");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList paths;
+        QList<QByteArray> bytes;
+        for (const QString &name : c.sources) {
+            QDir().mkpath(QFileInfo(music() + name).absolutePath());
+            paths << sound(name);
+            bytes << ReadAll(paths.last());
+        }
+        const CliRun run = convert(QStringList{"--overwrite", "all", "--delete-sources"} + c.options + paths);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts), QStringList(c.expected).replaceInStrings("%1", music()));
+        for (int i = 0; i < paths.size(); ++i) {
+            if (run.out.contains("FAILED " + paths[i]))
+                EXPECT_EQ(ReadAll(paths[i]), bytes[i]) << paths[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(ProbeFile(music() + "out/x.mp3").ok);
+    EXPECT_TRUE(ProbeFile(music() + "song.mp3").ok);
+}
+
+// A name from the pattern that would put the result outside the target folder, by a ".."
+// part or as a path from the root, is refused for its file, and nothing is written there.
+TEST_F(CommandLineTest, NamesStayInTheirFolder)
+{
+    const QString a = sound("a.wav");
+    QDir().mkpath(music() + "out");
+    const QStringList patterns = {"../x %c", m_inst.root() + "abs %c", "sub/../../y %c"};
+    for (const QString &pattern : patterns) {
+        SCOPED_TRACE(pattern.toStdString());
+        const CliRun run = convert({"--target-dir", music() + "out", "--pattern", pattern, a});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "FAILED " + a + ": the name " + QString(pattern).replace("%c", "01")
+                               + ".mp3 leads out of the target folder\n0 converted, 1 failed\n");
+    }
+    EXPECT_EQ(QDir(music()).entryList(QDir::Files), QStringList({"a.wav"}));
+    EXPECT_EQ(QDir(m_inst.root()).entryList({"*.mp3"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(music() + "out").entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }

@@ -17,7 +17,7 @@
 #include <cmath>
 
 namespace {
-const QStringList kTools = {"lame", "ffmpeg", "oggenc", "oggdec"};
+const QStringList kTools = {"lame", "ffmpeg", "ffprobe", "oggenc", "oggdec"};
 
 QString realTool(const QString &name)
 {

@@ -29,7 +29,7 @@ struct ProbeResult
 };
 ProbeResult ProbeFile(const QString &path);
 
-/// A bin folder with the real lame, ffmpeg, oggenc and oggdec, in which a tool can be taken
+/// A bin folder with the real lame, ffmpeg, ffprobe, oggenc and oggdec, in which a tool can be taken
 /// out or replaced by one of the test doubles in tests/data/tool-doubles.
 class ToolFolder
 {

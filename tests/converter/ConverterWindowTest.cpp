@@ -6,6 +6,7 @@
 #include "TestFolders.h"
 #include "converter/FileConverter.h"
 #include "converter/NamePool.h"
+#include "files/TypeLists.h"
 #include "files/ToolRunner.h"
 #include "converter/ui/FileListView.h"
 #include "converter/ui/TFrmFilePool.h"
@@ -868,6 +869,172 @@ TEST_F(ConverterWindow, StopDuringSecondFile)
     EXPECT_LE(ReadAll(inst.programFolder() + "bin/lame-calls").trimmed().toInt(), 2);
     for (const char *name : {"r3.mp3", "r4.mp3", "r5.mp3"})
         EXPECT_FALSE(QFile::exists(files.path() + "/" + name));
+}
+
+namespace {
+/// The length of an audio file in seconds as ffprobe reads it; 0 when it cannot.
+double probeSeconds(const QString &path)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "quiet", "-show_entries", "format=duration", "-of", "csv=p=0", path});
+    probe.waitForFinished(10000);
+    return probe.readAllStandardOutput().trimmed().toDouble();
+}
+} // namespace
+
+// MP3s to WAV beside themselves with "Delete sources", where the disk of the sources and of
+// the temporary folder runs full: lame --decode ends with exit code 0 and a cut-off file, yet
+// only whole results count. The rows that failed stay, drawn as failed and saying "not enough
+// disk space"; their sources stay; the failure count is shown.
+TEST_F(ConverterWindow, FullDiskKeepsSources)
+{
+    SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk here";
+    showConverter();
+    QStringList sources;
+    for (const char *name : {"a", "b", "c"}) {
+        const QString wav = disk.path() + name + ".tone.wav";
+        WriteAll(wav, toneWav(6000));
+        sources << disk.path() + name + ".mp3";
+        QProcess lame;
+        lame.start(inst.programFolder() + "bin/lame", {"--quiet", wav, sources.last()});
+        ASSERT_TRUE(lame.waitForFinished(20000));
+        QFile::remove(wav);
+        conv->AddSourceFile(sources.last());
+    }
+    conv->Converter().setFolders(conv->Converter().binFolder(), disk.path() + "Temp_Files/");
+    QDir().mkpath(disk.path() + "Temp_Files");
+    chooseFormat("WAV");
+    conv->ChbDeleteSource->setChecked(true);
+    conv->ChkAutoClose->setChecked(true);
+
+    ModalAnswer answer({"OK"});
+    conv->BtnConvert->click();
+    const int failed = conv->LisFiles->topLevelItemCount();
+    ASSERT_GE(failed, 1);
+    ASSERT_EQ(answer.seen().size(), 1);
+    EXPECT_EQ(answer.seen()[0].text, QString("Failed to convert %1 files!").arg(failed));
+    EXPECT_TRUE(conv->isVisible());
+    for (int row = 0; row < failed; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(conv->RowFailure(row), "not enough disk space in " + disk.path() + "Temp_Files/");
+        EXPECT_TRUE(conv->RowDetails(row).endsWith("\nnot enough disk space in " + disk.path() + "Temp_Files/"));
+        EXPECT_FALSE(conv->LisFiles->topLevelItem(row)->icon(0).isNull());
+    }
+    for (const QString &source : sources) {
+        const QString wav = PathWithoutExtension(source) + ".wav";
+        if (captions().contains(QFileInfo(source).fileName())) {
+            EXPECT_TRUE(QFileInfo::exists(source));
+            EXPECT_FALSE(QFileInfo::exists(wav));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(source));
+            EXPECT_NEAR(probeSeconds(wav), 6.0, 0.05);
+        }
+    }
+    EXPECT_LT(failed, 3);
+}
+
+// A text named .wav, which lame would take for raw samples, is no sound: its row fails with
+// that reason before any tool runs, and the file stays.
+TEST_F(ConverterWindow, TextFileIsNoSound)
+{
+    showConverter();
+    addFiles({"text.wav"});
+    const QString text = files.path() + "/text.wav";
+    const QByteArray bytes = ReadAll(text);
+    chooseFormat("MP3");
+    conv->ChbDeleteSource->setChecked(true);
+    ModalAnswer answer({"OK"});
+    conv->BtnConvert->click();
+    ASSERT_EQ(answer.seen().size(), 1);
+    EXPECT_EQ(answer.seen()[0].text, QString("Failed to convert 1 files!"));
+    EXPECT_EQ(captions(), QStringList({"text.wav"}));
+    EXPECT_TRUE(conv->RowFailure(0).startsWith("not a readable sound file")) << conv->RowFailure(0).toStdString();
+    EXPECT_EQ(ReadAll(text), bytes);
+    EXPECT_FALSE(QFileInfo::exists(files.path() + "/text.mp3"));
+}
+
+// With "Yes to all" and "Delete sources", a batch never writes over its own files: of two
+// rows with one target the later fails and stays, a target that is another row's source is
+// not written, and a pool name that leads out of the target folder is refused; each row says
+// why, the marks follow a row that moves, and a new run clears them.
+TEST_F(ConverterWindow, BatchKeepsItsOwnFiles)
+{
+    showConverter();
+    const QString out = files.path() + "/out/";
+    QDir().mkpath(out);
+    WriteAll(out + "x.mp3", "old");
+    const QStringList sources = sourceWavs({"a/x.wav", "b/x.wav"});
+    for (const QString &path : sources)
+        conv->AddSourceFile(path);
+    conv->CbbTargetFormatClick();
+    conv->CbbTargetDir->setEditText(out);
+    chooseFormat("MP3");
+    conv->ChbDeleteSource->setChecked(true);
+    {
+        ModalAnswer answer({"YesToAll", "OK"});
+        conv->BtnConvert->click();
+        ASSERT_EQ(answer.seen().size(), 2);
+        EXPECT_EQ(answer.seen()[1].text, QString("Failed to convert 1 files!"));
+    }
+    EXPECT_EQ(captions(), QStringList({"x.wav"}));
+    EXPECT_EQ(conv->SourcePaths(), QStringList({sources[1]}));
+    EXPECT_EQ(conv->RowFailure(0), "another file of this batch is converted to " + out + "x.mp3");
+    EXPECT_TRUE(QFileInfo::exists(sources[1]));
+    EXPECT_FALSE(QFileInfo::exists(sources[0]));
+    EXPECT_GT(QFileInfo(out + "x.mp3").size(), 1000);
+
+    // <MP3-WAV> on take.wav and take.mp3 in one folder: each is the other's target.
+    conv->BtnRemoveAllClick();
+    conv->CbbTargetDir->setEditText(QString());
+    const QString take = sourceWavs({"take.wav"})[0];
+    QProcess lame;
+    lame.start(inst.programFolder() + "bin/lame", {"--quiet", take, files.path() + "/take.mp3"});
+    ASSERT_TRUE(lame.waitForFinished(20000));
+    const QByteArray wavBytes = ReadAll(take);
+    const QByteArray mp3Bytes = ReadAll(files.path() + "/take.mp3");
+    conv->AddSourceFile(take);
+    conv->AddSourceFile(files.path() + "/take.mp3");
+    chooseFormat("<MP3-WAV>");
+    {
+        ModalAnswer answer({"YesToAll", "OK"});
+        conv->BtnConvert->click();
+        ASSERT_EQ(answer.seen().size(), 1);
+        EXPECT_EQ(answer.seen()[0].text, QString("Failed to convert 2 files!"));
+    }
+    EXPECT_EQ(captions(), QStringList({"take.wav", "take.mp3"}));
+    EXPECT_EQ(conv->RowFailure(0), files.path() + "/take.mp3 is the source of another file of this batch");
+    EXPECT_EQ(conv->RowFailure(1), files.path() + "/take.wav is the source of another file of this batch");
+    EXPECT_EQ(ReadAll(take), wavBytes);
+    EXPECT_EQ(ReadAll(files.path() + "/take.mp3"), mp3Bytes);
+    conv->LisFiles->topLevelItem(1)->setSelected(true);
+    conv->BtnUpClick();
+    EXPECT_EQ(conv->RowFailure(0), files.path() + "/take.wav is the source of another file of this batch");
+
+    // A pool line that leads out of the target folder.
+    conv->BtnRemoveAllClick();
+    conv->AddSourceFile(sourceWavs({"c.wav"})[0]);
+    conv->CbbTargetDir->setEditText(out);
+    pool->MemPool->setPlainText("../escape\nnext\n");
+    conv->ChbFilePool->setChecked(true);
+    chooseFormat("OGG");
+    {
+        ModalAnswer answer({"OK"});
+        conv->BtnConvert->click();
+        ASSERT_EQ(answer.seen().size(), 1);
+    }
+    EXPECT_EQ(conv->RowFailure(0), QString("the name ../escape.ogg leads out of the target folder"));
+    EXPECT_EQ(pool->MemPool->toPlainText(), QString("next\n"));
+    EXPECT_FALSE(QFileInfo::exists(files.path() + "/escape.ogg"));
+    // The next run converts it under the next name, and the row leaves the list unmarked.
+    {
+        ModalAnswer answer;
+        conv->BtnConvert->click();
+        EXPECT_TRUE(answer.seen().isEmpty());
+    }
+    EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);
+    EXPECT_GT(QFileInfo(out + "next.ogg").size(), 1000);
 }
 
 #include "ConverterWindowTest.moc"

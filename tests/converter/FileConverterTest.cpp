@@ -171,6 +171,38 @@ TEST_F(FileConverterTest, FailedToolLeavesOldTarget)
     }
 }
 
+// A tool that ends with exit code 0 has not succeeded until its output is checked: an output
+// cut short, as a full disk leaves it (here by a double, on a disk with room to spare), or of
+// another type, in either stage, never reaches the target.
+TEST_F(FileConverterTest, UncheckedOutputNeverCounts)
+{
+    for (const char *name : {"a.wav", "a.mp3", "a.ogg"})
+        ASSERT_TRUE(MakeSoundFile(music() + name, 2000));
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
+    struct Case { const char *tool, *script, *source, *target, *reason; };
+    const Case cases[] = {
+        {"ffmpeg", "succeeds-with-cut-output.sh", "a.wav", "b.flac", "ffmpeg: the result lasts "},
+        {"lame", "succeeds-with-cut-output.sh", "a.mp3", "b.wav", "lame: the result lasts "},
+        {"lame", "succeeds-with-cut-output.sh", "a.wav", "b.mp3", "lame: the result lasts "},
+        {"oggdec", "succeeds-with-cut-output.sh", "a.ogg", "b.mp3", "oggdec: the result lasts "},
+        {"lame", "succeeds-with-input-as-output.sh", "a.wav", "b.mp3",
+         "lame: the result is no readable sound"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.target);
+        const QString target = root() + c.target;
+        ASSERT_TRUE(WriteAll(target, "old target"));
+        m_tools.replace(c.tool, c.script);
+        const ConvertResult result = convert(music() + c.source, target);
+        m_tools.restore(c.tool);
+        EXPECT_EQ(result.failure, ConvertFailure::ResultInvalid);
+        EXPECT_TRUE(result.reason.startsWith(c.reason)) << result.reason.toStdString();
+        if (QByteArray(c.script).contains("cut"))
+            EXPECT_TRUE(result.reason.endsWith(", the source 2.00 s")) << result.reason.toStdString();
+        EXPECT_EQ(ReadAll(target), QByteArray("old target"));
+    }
+}
+
 // The first stage of a two-stage conversion fails the same way: nothing reaches the target.
 TEST_F(FileConverterTest, FailedFirstStage)
 {
@@ -281,8 +313,48 @@ TEST_F(FileConverterTest, FullDiskLeavesOldTarget)
     m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
     const ConvertResult result = convert(source, target);
     EXPECT_EQ(result.failure, ConvertFailure::TargetNotWritten);
+    EXPECT_EQ(result.reason, "not enough disk space in " + disk.path());
     EXPECT_EQ(ReadAll(target), QByteArray("old target"));
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"long.wav"}));
+}
+
+// A temporary folder that runs full while a tool writes fails the file for want of space,
+// also where the tool ends with exit code 0 and a cut-off output (lame --decode, ffmpeg's
+// FLAC and Opus writers), in either stage; the old target and the source stay as they were.
+TEST_F(FileConverterTest, FullTemporaryDisk)
+{
+    const QString mp3 = music() + "long.mp3";
+    const QString wav = music() + "long.wav";
+    ASSERT_TRUE(MakeSoundFile(mp3, 4000));
+    ASSERT_TRUE(MakeSoundFile(wav, 4000));
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
+    m_converter->setKeepFailedTemporaryFiles(true);
+    struct Case { const char *source, *target; qint64 room; };
+    const Case cases[] = {
+        {"long.mp3", "out.wav", 300 * 1024},  // lame --decode
+        {"long.mp3", "out.ogg", 300 * 1024},  // lame --decode, then oggenc
+        {"long.wav", "out.flac", 800 * 1024}, // the copy fits, ffmpeg's FLAC does not
+        {"long.wav", "out.opus", 720 * 1024},
+        {"long.wav", "out.ogg", 720 * 1024},  // oggenc, which says it failed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        SmallDisk disk(c.room);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no rights to mount a small disk here";
+        m_converter->setFolders(m_tools.path(), disk.path());
+        const QString target = root() + c.target;
+        ASSERT_TRUE(WriteAll(target, "old target"));
+        const QByteArray source = ReadAll(music() + c.source);
+        const ConvertResult result = convert(music() + c.source, target);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.reason.startsWith("not enough disk space in " + disk.path()))
+            << result.reason.toStdString();
+        EXPECT_EQ(ReadAll(target), QByteArray("old target"));
+        EXPECT_EQ(ReadAll(music() + c.source), source);
+        // The cut-off output would only keep the next file from fitting.
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
 }
 
 // A folder the result cannot be written to fails the file and leaves the source.
@@ -312,30 +384,46 @@ TEST_F(FileConverterTest, ReadOnlyTargetFolder)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Sources that cannot be converted fail with a reason each, and no source is touched.
+// Sources that cannot be converted fail with a reason each, and no source is touched. A
+// file that is no sound fails before any tool runs: lame would read a text named .wav as raw
+// samples and make noise of it, and a cut-off WAV header is no recording either.
 TEST_F(FileConverterTest, BadSources)
 {
     QDir().mkpath(music() + "folder.wav");
+    QDir().mkpath(root() + "out");
     ASSERT_TRUE(WriteAll(music() + "empty.wav", ""));
-    ASSERT_TRUE(WriteAll(music() + "text.mp3", "This is no sound at all.\n"));
-    ASSERT_TRUE(WriteAll(music() + "text.ogg", "This is no sound at all.\n"));
+    const QByteArray text = "This is no sound at all.\n";
+    for (const char *name : {"text.mp3", "text.ogg", "text.wav", "text.flac", "text.m4a"})
+        ASSERT_TRUE(WriteAll(music() + name, text));
+    ASSERT_TRUE(WriteToneWav(music() + "header-only.wav", 0));
+    ASSERT_TRUE(MakeSoundFile(music() + "whole.wav"));
+    ASSERT_TRUE(WriteAll(music() + "torn.wav", ReadAll(music() + "whole.wav").left(30)));
     struct Case { const char *source, *target; ConvertFailure failure; const char *reason; };
     const Case cases[] = {
         {"missing.wav", "missing.mp3", ConvertFailure::SourceMissing, "no such file"},
         {"folder.wav", "folder.mp3", ConvertFailure::CopyFailed, "cannot read"},
         {"empty.wav", "empty.mp3", ConvertFailure::SourceEmpty, "empty"},
-        {"text.mp3", "text.wav", ConvertFailure::ToolFailed, "lame exited with code"},
-        {"text.ogg", "text.flac", ConvertFailure::ToolFailed, "oggdec exited with code"},
+        {"text.mp3", "text.wav", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.ogg", "text.flac", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.wav", "text.mp3", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.wav", "text.ogg", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.flac", "text.wav", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"text.m4a", "text.mp3", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"torn.wav", "torn.mp3", ConvertFailure::SourceUnreadable, "not a readable sound file"},
+        {"header-only.wav", "header-only.flac", ConvertFailure::SourceUnreadable, "no sound"},
         {"text.mp3", "text.MP3", ConvertFailure::SameType, "target type"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
-        const ConvertResult result = convert(music() + c.source, music() + c.target);
+        m_ran.clear();
+        const ConvertResult result = convert(music() + c.source, root() + "out/" + c.target);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_TRUE(result.reason.contains(c.reason)) << result.reason.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(music() + c.target));
+        EXPECT_FALSE(QFileInfo::exists(root() + "out/" + c.target));
+        EXPECT_TRUE(m_ran.isEmpty()) << m_ran.join(' ').toStdString();
     }
-    EXPECT_EQ(ReadAll(music() + "text.mp3"), QByteArray("This is no sound at all.\n"));
+    for (const char *name : {"text.mp3", "text.ogg", "text.wav", "text.flac", "text.m4a"})
+        EXPECT_EQ(ReadAll(music() + name), text) << name;
     EXPECT_TRUE(QFileInfo(music() + "folder.wav").isDir());
 }
 

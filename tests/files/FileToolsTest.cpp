@@ -72,6 +72,21 @@ TEST_F(FileToolsTest, CopyOntoFullDiskFails)
     EXPECT_FALSE(FileTools::CopyFileData(at("big"), disk.path() + "big"));
 }
 
+// Free space is that of the disk a path lies on, also for a path that does not exist yet,
+// and shrinks as the disk fills.
+TEST_F(FileToolsTest, FreeSpace)
+{
+    SmallDisk disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const qint64 empty = FreeSpaceOf(disk.path());
+    EXPECT_EQ(empty, 256 * 1024);
+    EXPECT_EQ(FreeSpaceOf(disk.path() + "not/yet/there.wav"), empty);
+    ASSERT_TRUE(WriteAll(disk.path() + "a", QByteArray(100 * 1024, 'a')));
+    EXPECT_EQ(FreeSpaceOf(disk.path() + "a"), empty - 100 * 1024);
+    EXPECT_GT(FreeSpaceOf(at("")), 256 * 1024);
+}
+
 // Size and date of present, empty and missing files.
 TEST_F(FileToolsTest, SizeAndDate)
 {

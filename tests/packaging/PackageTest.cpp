@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include <unistd.h>
@@ -268,8 +269,23 @@ TEST_F(PackageInstall, IntegratesWithTheDesktop)
 // installed program folder: with PATH leading nowhere there is no other place to find them.
 TEST_F(PackageInstall, ConvertsFromTheCommandLine)
 {
+    // Half a second of a quiet tone in the template's format: the template alone holds no sound.
     const QString wav = work() + "tone.wav";
-    ASSERT_TRUE(QFile::copy(programFolder() + "bin/main.wav", wav));
+    {
+        QByteArray samples;
+        for (int i = 0; i < 22050; ++i) {
+            const qint16 v = qint16(8000 * std::sin(i * 2 * M_PI * 440 / 44100));
+            for (int channel = 0; channel < 2; ++channel)
+                samples.append(reinterpret_cast<const char *>(&v), 2);
+        }
+        QByteArray wave = ReadAll(programFolder() + "bin/main.wav").left(44);
+        ASSERT_EQ(wave.size(), 44);
+        const quint32 dataBytes = quint32(samples.size());
+        const quint32 riffBytes = 36 + dataBytes;
+        std::memcpy(wave.data() + 4, &riffBytes, 4);
+        std::memcpy(wave.data() + 40, &dataBytes, 4);
+        ASSERT_TRUE(WriteAll(wav, wave + samples));
+    }
     const ToolRun run = RunProgram(launcher(), {"--convert", "--format", "MP3", wav}, isolated(), work());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out,

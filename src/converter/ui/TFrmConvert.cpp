@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -53,6 +54,26 @@ QString addDialogFilter()
 }
 
 enum Column { kCaption = 0, kPath = 1, kTarget = 2 };
+// Why the row's last conversion failed, kept on the row so that it moves with it.
+constexpr int kFailureRole = Qt::UserRole + 1;
+
+QString rowFailure(const QTreeWidgetItem *row)
+{
+    return row->data(kCaption, kFailureRole).toString();
+}
+
+// A failed row stays in the list drawn in red with a warning sign; its hint tells why.
+void setRowFailure(QTreeWidgetItem *row, const QString &reason)
+{
+    row->setData(kCaption, kFailureRole, reason.isEmpty() ? QVariant() : QVariant(reason));
+    const QTreeWidget *list = row->treeWidget();
+    row->setIcon(kCaption, reason.isEmpty() || !list
+                               ? QIcon()
+                               : list->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    for (int column = 0; column < 3; ++column)
+        row->setData(column, Qt::ForegroundRole,
+                     reason.isEmpty() ? QVariant() : QVariant(QBrush(QColor(170, 0, 0))));
+}
 
 // The list's rows as a batch run sees and removes them.
 class ListRows : public BatchRows
@@ -63,6 +84,10 @@ public:
     QString source(int row) const override { return m_list->topLevelItem(row)->text(kPath); }
     QString resultName(int row) const override { return m_list->topLevelItem(row)->text(kTarget); }
     void remove(int row) override { delete m_list->takeTopLevelItem(row); }
+    void markFailed(int row, const QString &reason) override
+    {
+        setRowFailure(m_list->topLevelItem(row), reason);
+    }
 
 private:
     QTreeWidget *m_list;
@@ -392,6 +417,9 @@ void TFrmConvert::SwapListItems(int a, int b)
     const QIcon icon = first->icon(kCaption);
     first->setIcon(kCaption, second->icon(kCaption));
     second->setIcon(kCaption, icon);
+    const QString failure = rowFailure(first);
+    setRowFailure(first, rowFailure(second));
+    setRowFailure(second, failure);
 }
 
 TargetNamingInput TFrmConvert::CurrentNaming() const
@@ -586,9 +614,19 @@ QString TFrmConvert::RowDetails(int row) const
         folder.chop(1);
     // A file that cannot be opened has size -1, which shows as 0 KB.
     const qint64 size = FileSizeOf(path);
-    return QStringList({item->text(kCaption), folder, ExtensionOf(item->text(kCaption)),
-                        FileDateText(path), QString::number(size / 1024) + QStringLiteral(" KB")})
-        .join(QLatin1Char('\n'));
+    QStringList lines = {item->text(kCaption), folder, ExtensionOf(item->text(kCaption)),
+                         FileDateText(path), QString::number(size / 1024) + QStringLiteral(" KB")};
+    // A row that failed says why below its details.
+    const QString failure = rowFailure(item);
+    if (!failure.isEmpty())
+        lines << failure;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TFrmConvert::RowFailure(int row) const
+{
+    const QTreeWidgetItem *item = LisFiles->topLevelItem(row);
+    return item ? rowFailure(item) : QString();
 }
 
 void TFrmConvert::LisFilesSelectItem(const QItemSelection &selected, const QItemSelection &deselected)
@@ -729,6 +767,9 @@ void TFrmConvert::BtnConvertClick()
                 progress->ShowOver(this);
             });
 
+    // Marks of an earlier run no longer hold.
+    for (int row = 0; row < LisFiles->topLevelItemCount(); ++row)
+        setRowFailure(LisFiles->topLevelItem(row), QString());
     ListRows rows(LisFiles);
     BatchOutcome outcome;
     {
@@ -749,6 +790,9 @@ void TFrmConvert::BtnConvertClick()
         break;
     }
     progress->CloseRun();
+    const int selected = firstSelectedRow();
+    if (selected >= 0)
+        LisFiles->setToolTip(RowDetails(selected));
     if (outcome.failures > 0) {
         QString message = m_aMFailedToConvert;
         message.replace(QLatin1String("%d"), QString::number(outcome.failures));

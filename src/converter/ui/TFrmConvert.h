@@ -59,8 +59,12 @@ public:
     QStringList SourcePaths() const;
     /// Result names (column "Target name") of the rows, in list order.
     QStringList TargetNames() const;
-    /// The five-line details of a row, as the list's hint shows them.
+    /// The five-line details of a row, as the list's hint shows them, and below them why the
+    /// row's last conversion failed, when it did.
     QString RowDetails(int row) const;
+    /// Why the row's last conversion failed; empty when it did not (the row is drawn in red
+    /// with a warning sign while it has one).
+    QString RowFailure(int row) const;
 
     /// Pictures for the list: image 1 is drawn on every column header.
     QList<QIcon> ImgList;
