@@ -174,14 +174,13 @@ TEST(HostileSettings, ValuesSetNoOtherEntry)
     {
         auto main = startProgram(inst);
         main->FrmOptions()->EdtArtist->setText(artist);
-        main->FrmOptions()->EdtAlbum->setText("x</ID3Album>  <AutoSuffix>Evil_</AutoSuffix>");
+        main->FrmOptions()->EdtAlbum->setText("x</ID3Album>  <CustBackgroundImage>c.jpg</CustBackgroundImage>");
         main->AddRecentFile(recent, true);
         main->close();
     }
     auto main = startProgram(inst);
     EXPECT_EQ(main->FrmOptions()->EdtArtist->text(), artist);
     EXPECT_EQ(main->FrmOptions()->EdtAlbum->text(), QString("x"));
-    EXPECT_EQ(main->FrmOptions()->EdtSuffix->text(), QString("Audio_"));
     EXPECT_EQ(main->customBackground(), QString());
     EXPECT_EQ(main->RecentFiles(), QStringList({recent}));
     main->close();
