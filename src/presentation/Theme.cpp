@@ -64,39 +64,44 @@ void jpegProgress(j_common_ptr info)
     if (!info->is_decompressor)
         return;
     JpegErrors *errors = errorsOf(info);
-    const int scan = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+    const auto *d = reinterpret_cast<j_decompress_ptr>(info);
+    const int scan = d->input_scan_number;
     errors->report->scans = qMax(errors->report->scans, scan);
-    if (scan > kMaxJpegScans)
+    qint64 blocks = 0;
+    for (int c = 0; c < d->num_components; ++c)
+        blocks += qint64(d->comp_info[c].width_in_blocks) * d->comp_info[c].height_in_blocks;
+    if (scan > kMaxJpegScans || qint64(scan) * blocks > kMaxJpegScanBlocks)
         std::longjmp(errors->jump, 1);
 }
 
-// The largest of libjpeg's reductions (1/2, 1/4, 1/8) that keeps at least the wanted size.
-unsigned reductionFor(qint64 width, qint64 height, const QSize &limit)
+// The smallest of libjpeg's output sizes (n/8 of the picture, n from 1 to 8) that still holds
+// the wanted size: decoding at it costs a fraction of the full picture.
+unsigned eighthsFor(qint64 width, qint64 height, const QSize &limit)
 {
     if (!limit.isValid() || limit.isEmpty())
-        return 1;
+        return 8;
     const qint64 wantW = qMin<qint64>(width, limit.width());
     const qint64 wantH = qMin<qint64>(height, limit.height());
-    unsigned denominator = 1;
-    for (unsigned d : {2u, 4u, 8u}) {
-        if ((width + d - 1) / d >= wantW && (height + d - 1) / d >= wantH)
-            denominator = d;
+    for (unsigned n = 1; n < 8; ++n) {
+        if ((width * n + 7) / 8 >= wantW && (height * n + 7) / 8 >= wantH)
+            return n;
     }
-    return denominator;
+    return 8;
 }
+
+// libjpeg writes the bytes of the toolkit's 32-bit RGB pixels (0xffRRGGBB in memory order).
+constexpr J_COLOR_SPACE kRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 // CMYK as JPEG files hold it into RGB. Adobe's applications write the inks inverted (and mark
 // the file); without the marker they are taken as written.
-void cmykRowToRgb(const JSAMPLE *cmyk, uchar *rgb, JDIMENSION width, bool inverted)
+void cmykRowToRgb(const JSAMPLE *cmyk, QRgb *rgb, JDIMENSION width, bool inverted)
 {
-    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
         const unsigned c = inverted ? cmyk[0] : 255u - cmyk[0];
         const unsigned m = inverted ? cmyk[1] : 255u - cmyk[1];
         const unsigned y = inverted ? cmyk[2] : 255u - cmyk[2];
         const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
-        rgb[0] = uchar(c * k / 255u);
-        rgb[1] = uchar(m * k / 255u);
-        rgb[2] = uchar(y * k / 255u);
+        rgb[x] = qRgb(int(c * k / 255u), int(m * k / 255u), int(y * k / 255u));
     }
 }
 
@@ -135,15 +140,15 @@ bool decodeJpegInto(const unsigned char *data, unsigned long size, JpegTarget *t
         return false;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    info.scale_num = 1;
-    info.scale_denom = reductionFor(info.image_width, info.image_height, target->limit);
+    info.out_color_space = cmyk ? JCS_CMYK : kRgb32;
+    info.scale_num = eighthsFor(info.image_width, info.image_height, target->limit);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    if (info.output_components != (cmyk ? 4 : 3) || !fitsInMemory(info.output_width, info.output_height)) {
+    if (info.output_components != 4 || !fitsInMemory(info.output_width, info.output_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    *target->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    *target->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (target->image->isNull()) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -156,14 +161,14 @@ bool decodeJpegInto(const unsigned char *data, unsigned long size, JpegTarget *t
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             break;
         if (cmyk)
-            cmykRowToRgb(row, line, info.output_width, info.saw_Adobe_marker);
+            cmykRowToRgb(row, reinterpret_cast<QRgb *>(line), info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
 }
 
-QImage reduced(QImage image, const QSize &limit)
+QImage reduced(const QImage &image, const QSize &limit)
 {
     if (image.isNull() || !limit.isValid() || limit.isEmpty())
         return image;

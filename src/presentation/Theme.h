@@ -45,6 +45,9 @@ constexpr long kMaxJpegMemory = 48L * 1024 * 1024;
 /// Scans a JPEG may have. Each scan passes over the whole picture; encoders write about ten,
 /// and a crafted file with thousands of tiny ones would keep the program busy for minutes.
 constexpr int kMaxJpegScans = 100;
+/// And scans times the picture's 8 x 8 blocks (all colour components) may come to no more than
+/// this: about a tenth of a second of scans. A 16-megapixel photo with ten scans needs 4 million.
+constexpr qint64 kMaxJpegScanBlocks = 8LL * 1024 * 1024;
 
 /// What decoding a JPEG took, for those who want to know why a picture was refused.
 struct JpegDecodeReport
@@ -61,12 +64,12 @@ struct JpegDecodeReport
 /// stretched over their controls anyway).
 QImage LoadPicture(const QString &path, const QSize &limit = QSize());
 
-/// Decodes JPEG data into 24-bit RGB, CMYK pictures included. Returns a null image on any
+/// Decodes JPEG data into 32-bit RGB, CMYK pictures included. Returns a null image on any
 /// error, at the first libjpeg warning (such as the one for data that ends early), for
-/// pictures larger than kMaxPicturePixels, for more than kMaxJpegScans scans and when libjpeg
-/// would need more than kMaxJpegMemory. With a valid limit the picture is decoded at the
-/// smallest of libjpeg's reduced sizes that is still at least limit (where the picture is
-/// larger), and then reduced to at most limit.
+/// pictures larger than kMaxPicturePixels, for more than kMaxJpegScans scans or
+/// kMaxJpegScanBlocks blocks of scans, and when libjpeg would need more than kMaxJpegMemory.
+/// With a valid limit the picture is decoded at the smallest of libjpeg's reduced sizes (n/8)
+/// that is still at least limit (where the picture is larger), and then reduced to at most limit.
 QImage DecodeJpeg(const QByteArray &data, const QSize &limit = QSize(), JpegDecodeReport *report = nullptr);
 
 /// A pixel size of a 96 dpi screen on a screen of ppi pixels per inch: n up to 96, otherwise

@@ -219,6 +219,8 @@ TEST_F(PictureTest, CraftedScansStopEarly)
         {"8192 x 8192, 5000 empty scans", EmptyScansJpeg(8192, 8192, 5000), 1},
         {"2048 x 2048, 200 empty scans", EmptyScansJpeg(2048, 2048, 200), 2},
         {"512 x 512, every scan the format allows", many, kMaxJpegScans + 1},
+        {"4096 x 2048, every scan the format allows", ProgressiveGreyJpeg(4096, 2048, true),
+         int(kMaxJpegScanBlocks / (512 * 256)) + 1},
     };
     for (const auto &c : refused) {
         JpegDecodeReport report;
