@@ -168,6 +168,8 @@ QRect FitPlacement(const QRect &stored, const QList<QRect> &available)
     if (available.isEmpty())
         return stored;
     const qint64 left = stored.x(), top = stored.y(), width = stored.width(), height = stored.height();
+    // An empty window still has a place: it counts as one pixel there.
+    const qint64 spanW = qMax<qint64>(width, 1), spanH = qMax<qint64>(height, 1);
 
     // The screen the window lies most on; without any overlap, the one nearest to it.
     int best = -1;
@@ -175,11 +177,12 @@ QRect FitPlacement(const QRect &stored, const QList<QRect> &available)
     qint64 bestDistance = std::numeric_limits<qint64>::max();
     for (int i = 0; i < available.size(); ++i) {
         const QRect &a = available.at(i);
-        const qint64 overlapW = qMin(left + width, qint64(a.x()) + a.width()) - qMax(left, qint64(a.x()));
-        const qint64 overlapH = qMin(top + height, qint64(a.y()) + a.height()) - qMax(top, qint64(a.y()));
+        const qint64 ax = a.x(), ay = a.y(), aw = a.width(), ah = a.height();
+        const qint64 overlapW = qMin(left + spanW, ax + aw) - qMax(left, ax);
+        const qint64 overlapH = qMin(top + spanH, ay + ah) - qMax(top, ay);
         const qint64 area = overlapW > 0 && overlapH > 0 ? overlapW * overlapH : 0;
-        const qint64 dx = qMax<qint64>(0, qMax(qint64(a.x()) - (left + width), left - (qint64(a.x()) + a.width())));
-        const qint64 dy = qMax<qint64>(0, qMax(qint64(a.y()) - (top + height), top - (qint64(a.y()) + a.height())));
+        const qint64 dx = qMax<qint64>(0, qMax(ax - (left + spanW), left - (ax + aw)));
+        const qint64 dy = qMax<qint64>(0, qMax(ay - (top + spanH), top - (ay + ah)));
         const qint64 distance = dx * dx + dy * dy;
         if (area > bestArea || (bestArea == 0 && area == 0 && distance < bestDistance)) {
             best = i;
@@ -191,14 +194,15 @@ QRect FitPlacement(const QRect &stored, const QList<QRect> &available)
     const qint64 sx = screen.x(), sy = screen.y(), sw = screen.width(), sh = screen.height();
     const qint64 w = qMin(width, sw);
     const qint64 h = qMin(height, sh);
-    const qint64 grip = qMin(kGrip, w);
-    const bool reachable = w == width && h == height && left >= sx - w + grip && left <= sx + sw - grip
-                           && top >= sy && top <= sy + sh - qMin(kGrip, h);
+    const qint64 placedW = qMax<qint64>(w, 1), placedH = qMax<qint64>(h, 1);
+    const qint64 grip = qMin(kGrip, placedW);
+    const bool reachable = w == width && h == height && left >= sx - placedW + grip
+                           && left <= sx + sw - grip && top >= sy && top <= sy + sh - qMin(kGrip, placedH);
     if (reachable)
         return stored;
     // Brought back, the window lies wholly on the screen.
-    const qint64 x = clampTo(left, sx, sx + sw - w);
-    const qint64 y = clampTo(top, sy, sy + sh - h);
+    const qint64 x = clampTo(left, sx, qMax(sx, sx + sw - placedW));
+    const qint64 y = clampTo(top, sy, qMax(sy, sy + sh - placedH));
     return QRect(int(x), int(y), int(w), int(h));
 }
 

@@ -153,3 +153,20 @@ TEST(Placement, FitsOntoScreens)
     EXPECT_EQ(FitPlacement(QRect(100000, 5, 100000, 100000), {primary}), QRect(0, 0, 1920, 1040));
 }
 }
+
+namespace {
+// A placement brought onto the screens stays where it was put: the next start moves it no
+// more, an empty window on the edge between two screens included.
+TEST(Placement, FittingTwiceChangesNothing)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1040), QRect(1920, -200, 1280, 1024)};
+    const QRect cases[] = {
+        QRect(100000, 100000, 100100, 0), QRect(100000, 100000, 0, 0), QRect(-5000, 900, 0, 300),
+        QRect(1900, 1030, 40, 40), QRect(kMaxPlacementPixels, -kMaxPlacementPixels, 5, 0),
+    };
+    for (const QRect &c : cases) {
+        const QRect once = FitPlacement(c, screens);
+        EXPECT_EQ(FitPlacement(once, screens), once) << c.x() << "," << c.y() << " " << c.width() << "x" << c.height();
+    }
+}
+}
