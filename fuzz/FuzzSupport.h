@@ -16,12 +16,11 @@
 // the system has one, made once per process.
 inline QString FuzzFolder()
 {
-    static QTemporaryDir *dir = [] {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                        : QDir::tempPath();
-        return new QTemporaryDir(base + QStringLiteral("/wavorin-fuzz-XXXXXX"));
-    }();
-    return dir->path() + QLatin1Char('/');
+    // Removed again when the run ends (not after a crash, whose input is kept anyway).
+    static QTemporaryDir dir((QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                          : QDir::tempPath())
+                             + QStringLiteral("/wavorin-fuzz-XXXXXX"));
+    return dir.path() + QLatin1Char('/');
 }
 
 inline QString FuzzFile(const QString &name, const uint8_t *data, size_t size)
