@@ -162,6 +162,8 @@ TEST(HostileSettings, Latin1ProjectFolderSurvives)
     EXPECT_TRUE(settings.contains("  <ProjectDir>" + project + "</ProjectDir>\r\n"));
     EXPECT_TRUE(settings.contains("  <ID3Artist>Caf\xE9</ID3Artist>\r\n"));
     EXPECT_FALSE(settings.contains("\xEF\xBF\xBD"));
+    // The toolkit's clean-up of the temporary folder passes over names it cannot decode.
+    ::rmdir(project.constData());
 }
 
 // Texts that hold the entries of other settings come back as the same texts at the next start
