@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest, with a private sound
-# server for the tests that need a sound card.
+# server for the tests that need a sound card. Without arguments it then runs each fuzz target
+# for 20 seconds (fuzz/run.sh); arguments go to ctest alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -21,4 +22,7 @@ export QT_QPA_PLATFORM=offscreen
 cd build
 status=0
 ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+if [ $# -eq 0 ]; then
+  "$root/fuzz/run.sh" 20 || status=1
+fi
 exit $status

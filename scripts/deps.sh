@@ -10,6 +10,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb xauth librsvg2-bin fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream shared-mime-info
+  clang libclang-rt-14-dev
 )
 
 missing=()

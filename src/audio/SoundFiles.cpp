@@ -13,20 +13,35 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
+// Whole seconds and the rest apart: a file of unknown length reports the largest frame count,
+// whose milliseconds would not fit in 64 bits. Results that do not fit saturate.
 qint64 SoundInfo::framesToMs(qint64 count) const
 {
-    return sampleRate > 0 ? count * 1000 / sampleRate : 0;
+    if (sampleRate <= 0)
+        return 0;
+    const qint64 seconds = count / sampleRate;
+    if (seconds > std::numeric_limits<qint64>::max() / 1000)
+        return std::numeric_limits<qint64>::max();
+    if (seconds < std::numeric_limits<qint64>::min() / 1000)
+        return std::numeric_limits<qint64>::min();
+    return seconds * 1000 + (count % sampleRate) * 1000 / sampleRate;
 }
 
 qint64 SoundInfo::msToFrames(qint64 ms) const
 {
-    return ms <= 0 ? 0 : (ms * sampleRate + 999) / 1000;
+    if (ms <= 0)
+        return 0;
+    const qint64 seconds = ms / 1000;
+    if (sampleRate > 0 && seconds > std::numeric_limits<qint64>::max() / sampleRate - 1)
+        return std::numeric_limits<qint64>::max();
+    return seconds * sampleRate + ((ms % 1000) * sampleRate + 999) / 1000;
 }
 
 namespace {

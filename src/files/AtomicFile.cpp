@@ -2,20 +2,54 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "files/AtomicFile.h"
 
-#include <QFile>
+#include "files/ByteText.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+// The same limit the kernel puts on links followed in one path name.
+constexpr int kMaxLinkHops = 40;
+
+// The file a chain of symbolic links ends at, which need not exist yet; the path itself when
+// it is no link. Empty for a loop or a chain too long to follow.
+QByteArray linkTarget(const QByteArray &path)
+{
+    QByteArray current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return QByteArray();
+        target.truncate(n);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = current.lastIndexOf('/');
+            if (slash >= 0)
+                target.prepend(current.left(slash + 1));
+        }
+        current = target;
+    }
+    return QByteArray();
+}
+} // namespace
+
 namespace AtomicFile {
 
 bool Write(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray target = QFile::encodeName(path);
+    // A link stays a link: the new file replaces the one it points to, in that file's folder
+    // (a rename works only within one file system).
+    const QByteArray target = linkTarget(FileSystemName(path));
+    if (target.isEmpty())
+        return false;
     QByteArray temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)

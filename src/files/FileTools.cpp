@@ -2,11 +2,14 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "files/FileTools.h"
 
+#include "files/ByteText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +26,22 @@ bool sameFile(const QByteArray &a, const QByteArray &b)
     if (::stat(a.constData(), &sa) != 0 || ::stat(b.constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool folderIsEmpty(const QString &path)
+{
+    DIR *dir = ::opendir(FileSystemName(path).constData());
+    if (!dir)
+        return false;
+    bool empty = true;
+    while (struct dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
 }
 } // namespace
 
@@ -45,12 +64,13 @@ FileTools::~FileTools()
 
 bool FileTools::CopyFileData(const QString &source, const QString &target)
 {
-    const QByteArray src = QFile::encodeName(source);
-    const QByteArray dst = QFile::encodeName(target);
+    const QByteArray src = FileSystemName(source);
+    const QByteArray dst = FileSystemName(target);
     if (sameFile(src, dst))
         return true;
 
-    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    // A named pipe as the source fails at once instead of waiting for a writer.
+    const int in = ::open(src.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return false;
     const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -134,7 +154,7 @@ bool FileTools::treatEntry(const QString &name, QString &path, QDateTime &time, 
     path.clear();
     const QString full = m_current + name;
     struct stat st {};
-    const bool known = ::stat(QFile::encodeName(full).constData(), &st) == 0;
+    const bool known = ::stat(FileSystemName(full).constData(), &st) == 0;
     size = known ? qint64(st.st_size) : 0;
     time = known ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) : QDateTime();
     const bool isFolder = known && S_ISDIR(st.st_mode);
@@ -144,11 +164,8 @@ bool FileTools::treatEntry(const QString &name, QString &path, QDateTime &time, 
             return true;
         if (!name.startsWith(QLatin1Char('.'))) {
             bool report = m_spec.ReportFolders;
-            if (!report && m_spec.ReportEmptyFolders) {
-                QDir dir(full);
-                report = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                     | QDir::System);
-            }
+            if (!report && m_spec.ReportEmptyFolders)
+                report = folderIsEmpty(full);
             if (report)
                 path = full + QLatin1Char('/');
         }
@@ -171,7 +188,7 @@ bool FileTools::FirstEntry(QString &path, QDateTime &time, qint64 &size)
     if (!m_current.isEmpty() && !m_current.endsWith(QLatin1Char('/')))
         m_current += QLatin1Char('/');
     auto level = std::make_unique<Level>();
-    level->dir = ::opendir(QFile::encodeName(m_current).constData());
+    level->dir = ::opendir(FileSystemName(m_current).constData());
     if (!level->dir)
         return false;
     m_levels.push_back(std::move(level));
@@ -185,7 +202,7 @@ bool FileTools::NextEntry(QString &path, QDateTime &time, qint64 &size)
         return false;
     Level &level = *m_levels.back();
     if (!level.dir) {
-        level.dir = ::opendir(QFile::encodeName(m_current).constData());
+        level.dir = ::opendir(FileSystemName(m_current).constData());
         // A subfolder that cannot be listed counts as empty.
     }
     struct dirent *entry = level.dir ? ::readdir(level.dir) : nullptr;
@@ -199,30 +216,76 @@ bool FileTools::NextEntry(QString &path, QDateTime &time, qint64 &size)
         m_current.truncate(m_current.lastIndexOf(QLatin1Char('/')) + 1);
         return true;
     }
-    return treatEntry(QFile::decodeName(entry->d_name), path, time, size);
+    // Names that are not UTF-8 keep their bytes, so the path found can be opened again.
+    return treatEntry(TextFromBytes(entry->d_name), path, time, size);
 }
 
 qint64 FileSizeOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int fd = ::open(FileSystemName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return -1;
-    return file.size();
+    struct stat st {};
+    // A folder opens here but not as a file.
+    const qint64 size = ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ? -1 : qint64(st.st_size);
+    ::close(fd);
+    return size;
 }
 
 QString FileDateText(const QString &path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(FileSystemName(path).constData(), &st) != 0)
         return QString();
     return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 bool FolderExists(const QString &path)
 {
-    if (path.isEmpty())
+    struct stat st {};
+    return !path.isEmpty() && ::stat(FileSystemName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const QString &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(FileSystemName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray &content)
+{
+    // O_NONBLOCK: a named pipe in the file's place must not hold the program until someone
+    // writes into it. For a regular file the flag changes nothing.
+    const int fd = ::open(FileSystemName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    return QFileInfo(path).isDir();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break; // cut short while we read: take what is there
+        done += got;
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    bytes.truncate(done);
+    content = bytes;
+    return true;
 }
 
 qint64 FreeSpaceOf(const QString &path)
@@ -246,5 +309,5 @@ void CreateFolder(const QString &path)
     QString p = path;
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);
-    ::mkdir(QFile::encodeName(p).constData(), 0777);
+    ::mkdir(FileSystemName(p).constData(), 0777);
 }

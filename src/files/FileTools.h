@@ -58,7 +58,8 @@ private:
     std::vector<std::unique_ptr<Level>> m_levels;
 };
 
-/// Size in bytes, or -1 when the file cannot be opened for reading.
+/// Size in bytes, or -1 when the file cannot be opened for reading (or is a folder). Never
+/// waits on a named pipe.
 qint64 FileSizeOf(const QString &path);
 /// Last-write time in local time as "yyyy-mm-dd hh:mm:ss", or empty when there is no such file.
 QString FileDateText(const QString &path);
@@ -67,5 +68,12 @@ bool FolderExists(const QString &path);
 /// Bytes this process may still write on the file system that holds path (a file or a folder;
 /// for a path that does not exist yet, its folder); -1 when that cannot be told.
 qint64 FreeSpaceOf(const QString &path);
+/// True when path exists and is a regular file (links followed); a named pipe, a device or a
+/// folder in a file's place is none.
+bool IsRegularFile(const QString &path);
+/// Reads a whole regular file of at most maxBytes bytes into content. False, content
+/// untouched, for a missing or unreadable file, for anything that is not a regular file (never
+/// waiting on a named pipe) and for a larger file.
+bool ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray &content);
 /// Creates the last level of path only, as every folder of the program is made; errors are ignored.
 void CreateFolder(const QString &path);

@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "files/TemporaryFiles.h"
 
+#include "files/ByteText.h"
 #include "files/FileTools.h"
 
 #include <QDateTime>
-#include <QFile>
+
+#include <unistd.h>
 
 void DeleteFilesInFolder(const QString &folder)
 {
@@ -18,6 +20,6 @@ void DeleteFilesInFolder(const QString &folder)
     qint64 size = 0;
     for (bool more = tools.FirstEntry(path, time, size); more; more = tools.NextEntry(path, time, size)) {
         if (!path.isEmpty())
-            QFile::remove(path);
+            ::unlink(FileSystemName(path).constData()); // the name as the walk found it, any bytes
     }
 }

@@ -8,9 +8,17 @@
 #include <QFontInfo>
 #include <cmath>
 
+bool IsSaneFontHeight(qint32 height)
+{
+    return (height >= kMinFontPixels && height <= kMaxFontPixels)
+           || (height <= -kMinFontPixels && height >= -kMaxFontPixels);
+}
+
 qint32 FontSpec::pointSize(int dpi) const
 {
-    return qint32(std::lround(double(-height) * 72.0 / double(dpi > 0 ? dpi : 96)));
+    // In double from the start: -height overflows for the lowest 32-bit number.
+    const double points = -double(height) * 72.0 / double(dpi > 0 ? dpi : 96);
+    return qint32(qBound(-1e9, std::round(points), 1e9));
 }
 
 FontSpec DesignedFont()
@@ -47,8 +55,11 @@ FontSpec ReadMainFont(InitFileStore &store, const FontSpec &mainFont, const Font
     if (flags.useFontSettings) {
         temp.name = store.ReadString(QStringLiteral("FontDefName"), temp.name);
         temp.color = store.ReadInteger(QStringLiteral("FontDefColor"), 0);
-        if (flags.useFontHeight)
-            temp.height = store.ReadInteger(QStringLiteral("FontDefHeight"), temp.height);
+        if (flags.useFontHeight) {
+            const qint32 stored = store.ReadInteger(QStringLiteral("FontDefHeight"), temp.height);
+            if (IsSaneFontHeight(stored))
+                temp.height = stored;
+        }
         temp.pitch = store.ReadInteger(QStringLiteral("FontDefPitch"), temp.pitch);
         temp.charset = store.ReadInteger(QStringLiteral("FontDefCharset"), temp.charset);
     }
@@ -81,10 +92,8 @@ QFont ToQFont(const FontSpec &spec, const QFont &base)
     QFont font = base;
     if (!spec.name.isEmpty())
         font.setFamily(spec.name);
-    if (spec.height < 0)
-        font.setPixelSize(-spec.height);
-    else if (spec.height > 0)
-        font.setPixelSize(spec.height);
+    if (IsSaneFontHeight(spec.height))
+        font.setPixelSize(spec.height < 0 ? -spec.height : spec.height);
     font.setFixedPitch(spec.pitch == 2);
     return font;
 }

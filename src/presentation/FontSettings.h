@@ -27,6 +27,13 @@ struct FontSpec
     }
 };
 
+/// Character heights the program accepts, in pixels either way of the sign; a stored or chosen
+/// height outside them (0, -3000, -2147483648) gives the default font height instead.
+inline constexpr qint32 kMinFontPixels = 6;
+inline constexpr qint32 kMaxFontPixels = 128;
+/// Whether a height lies within kMinFontPixels and kMaxFontPixels.
+bool IsSaneFontHeight(qint32 height);
+
 /// The three font flags of the settings file.
 struct FontFlags
 {
@@ -42,7 +49,8 @@ FontSpec SystemIconFont();
 
 /// Builds the main window's font from the settings: the designed font or the system icon font
 /// at the default font height, then, when "UseFontSettings" is set, the stored face, pitch,
-/// character set and (with "UseFontHeight") height. Flags are read into flags.
+/// character set and (with "UseFontHeight") height. Flags are read into flags. A stored height
+/// that is not sane counts as missing.
 FontSpec ReadMainFont(InitFileStore &store, const FontSpec &mainFont, const FontSpec &iconFont,
                       FontFlags &flags);
 /// Appends the three flags and the six "FontDef" entries.

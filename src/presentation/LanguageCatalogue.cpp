@@ -33,8 +33,10 @@ QString LoadLanguageFile(InitFileStore &store, const QString &path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return QString();
-    if (info.size() <= kMaxLanguageFileBytes)
-        store.Load(path);
+    // Language files written for older versions may be Latin-1, which reads as such rather
+    // than as replacement characters.
+    if (info.size() <= kMaxLanguageFileBytes && store.Load(path))
+        store.ConvertLatin1Body();
     return path;
 }
 

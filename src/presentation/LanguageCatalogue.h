@@ -29,7 +29,8 @@ QString FindLanguageFile(const QString &programFolder, const QString &name);
 
 /// Loads a language file into store. Returns the path when it names a file (the current
 /// language file, even when it turns out empty, unreadable or larger than
-/// kMaxLanguageFileBytes, in which cases store stays as it was), otherwise empty.
+/// kMaxLanguageFileBytes, in which cases store stays as it was), otherwise empty. A file that
+/// is not UTF-8 is read as Latin-1.
 QString LoadLanguageFile(InitFileStore &store, const QString &path);
 
 /// The text appended to a menu caption to show its keys: a TAB, then the modifier names each

@@ -5,12 +5,13 @@
 #include "files/FileTools.h"
 #include "storage/InitFileStore.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -27,37 +28,95 @@ bool fitsInMemory(qint64 width, qint64 height)
 }
 
 // libjpeg reports errors through error_exit, which must not return: it jumps back to the
-// decoder. Warnings (corrupt or missing data) are counted, since libjpeg goes on after them
-// and hands back a picture with made-up rows.
+// decoder. Warnings (corrupt or missing data) mean the picture is refused, so the first one
+// jumps back as well: libjpeg would go on and hand back a picture with made-up rows, after
+// possibly thousands of scans. The progress monitor counts scans the same way.
 struct JpegErrors
 {
     jpeg_error_mgr mgr;
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
-    int warnings;
+    JpegDecodeReport *report;
 };
+
+JpegErrors *errorsOf(j_common_ptr info)
+{
+    return reinterpret_cast<JpegErrors *>(info->err);
+}
 
 void jpegErrorExit(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegErrors *>(info->err)->jump, 1);
+    std::longjmp(errorsOf(info)->jump, 1);
 }
 
 void jpegMessage(j_common_ptr info, int level)
 {
-    if (level < 0)
-        ++reinterpret_cast<JpegErrors *>(info->err)->warnings;
+    if (level < 0) {
+        ++errorsOf(info)->report->warnings;
+        std::longjmp(errorsOf(info)->jump, 1);
+    }
 }
 
 void jpegSilent(j_common_ptr) {}
 
-// Where decoded rows go. The image lives in the caller's frame, outside the one that
-// setjmp marks, so a jump never skips its destructor.
+void jpegProgress(j_common_ptr info)
+{
+    if (!info->is_decompressor)
+        return;
+    JpegErrors *errors = errorsOf(info);
+    const auto *d = reinterpret_cast<j_decompress_ptr>(info);
+    const int scan = d->input_scan_number;
+    errors->report->scans = qMax(errors->report->scans, scan);
+    qint64 blocks = 0;
+    for (int c = 0; c < d->num_components; ++c)
+        blocks += qint64(d->comp_info[c].width_in_blocks) * d->comp_info[c].height_in_blocks;
+    if (scan > kMaxJpegScans || qint64(scan) * blocks > kMaxJpegScanBlocks)
+        std::longjmp(errors->jump, 1);
+}
+
+// The smallest of libjpeg's output sizes (n/8 of the picture, n from 1 to 8) that still holds
+// the wanted size: decoding at it costs a fraction of the full picture.
+unsigned eighthsFor(qint64 width, qint64 height, const QSize &limit)
+{
+    if (!limit.isValid() || limit.isEmpty())
+        return 8;
+    const qint64 wantW = qMin<qint64>(width, limit.width());
+    const qint64 wantH = qMin<qint64>(height, limit.height());
+    for (unsigned n = 1; n < 8; ++n) {
+        if ((width * n + 7) / 8 >= wantW && (height * n + 7) / 8 >= wantH)
+            return n;
+    }
+    return 8;
+}
+
+// libjpeg writes the bytes of the toolkit's 32-bit RGB pixels (0xffRRGGBB in memory order).
+constexpr J_COLOR_SPACE kRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+// CMYK as JPEG files hold it into RGB. Adobe's applications write the inks inverted (and mark
+// the file); without the marker they are taken as written.
+void cmykRowToRgb(const JSAMPLE *cmyk, QRgb *rgb, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
+        const unsigned c = inverted ? cmyk[0] : 255u - cmyk[0];
+        const unsigned m = inverted ? cmyk[1] : 255u - cmyk[1];
+        const unsigned y = inverted ? cmyk[2] : 255u - cmyk[2];
+        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+        rgb[x] = qRgb(int(c * k / 255u), int(m * k / 255u), int(y * k / 255u));
+    }
+}
+
+// Where decoded rows go. The image and the row buffer live in the caller's frame, outside
+// the one that setjmp marks, so a jump never skips their destructors.
 struct JpegTarget
 {
     QImage *image;
+    std::vector<JSAMPLE> *cmykRow;
+    QSize limit;
 };
 
 // Only plain C data lives in this frame: a longjmp back into it skips no destructor.
-bool decodeJpegInto(const unsigned char *data, unsigned long size, JpegTarget *target)
+bool decodeJpegInto(const unsigned char *data, unsigned long size, JpegTarget *target,
+                    JpegDecodeReport *report)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
@@ -65,36 +124,58 @@ bool decodeJpegInto(const unsigned char *data, unsigned long size, JpegTarget *t
     errors.mgr.error_exit = jpegErrorExit;
     errors.mgr.emit_message = jpegMessage;
     errors.mgr.output_message = jpegSilent;
-    errors.warnings = 0;
+    errors.progress.progress_monitor = jpegProgress;
+    errors.report = report;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaxJpegMemory;
+    info.progress = &errors.progress;
     jpeg_mem_src(&info, data, size);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
         || !fitsInMemory(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_RGB;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : kRgb32;
+    info.scale_num = eighthsFor(info.image_width, info.image_height, target->limit);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3 || !fitsInMemory(info.output_width, info.output_height)) {
+    if (info.output_components != 4 || !fitsInMemory(info.output_width, info.output_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    *target->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    *target->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (target->image->isNull()) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    if (cmyk)
+        target->cmykRow->resize(size_t(info.output_width) * 4);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = target->image->scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+        uchar *line = target->image->scanLine(int(info.output_scanline));
+        JSAMPROW row = cmyk ? target->cmykRow->data() : line;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            break;
+        if (cmyk)
+            cmykRowToRgb(row, reinterpret_cast<QRgb *>(line), info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return errors.warnings == 0;
+    return true;
+}
+
+QImage reduced(const QImage &image, const QSize &limit)
+{
+    if (image.isNull() || !limit.isValid() || limit.isEmpty())
+        return image;
+    const QSize size(qMin(image.width(), limit.width()), qMin(image.height(), limit.height()));
+    if (size == image.size())
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool isJpegName(const QString &path)
@@ -140,41 +221,45 @@ QStringList ThemeList(const QString &themeFolder)
     return names;
 }
 
-QImage DecodeJpeg(const QByteArray &data)
+QImage DecodeJpeg(const QByteArray &data, const QSize &limit, JpegDecodeReport *report)
 {
+    JpegDecodeReport ignored;
+    JpegDecodeReport &r = report ? *report : ignored;
+    r = JpegDecodeReport();
     QImage image;
-    JpegTarget target{&image};
+    std::vector<JSAMPLE> cmykRow;
+    JpegTarget target{&image, &cmykRow, limit};
     if (data.isEmpty()
         || !decodeJpegInto(reinterpret_cast<const unsigned char *>(data.constData()),
-                           static_cast<unsigned long>(data.size()), &target))
+                           static_cast<unsigned long>(data.size()), &target, &r))
         return QImage();
-    return image;
+    return reduced(image, limit);
 }
 
-QImage LoadPicture(const QString &path)
+QImage LoadPicture(const QString &path, const QSize &limit)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= 0 || info.size() > kMaxPictureFileBytes)
+    QByteArray data;
+    if (!ReadRegularFile(path, kMaxPictureFileBytes, data) || data.isEmpty())
         return QImage();
-    if (isJpegName(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-        return DecodeJpeg(file.readAll());
-    }
+    if (isJpegName(path))
+        return DecodeJpeg(data, limit);
     // The extension decides the type; the toolkit would otherwise guess from the content.
-    const QByteArray format = info.suffix().toLower().toLatin1();
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (!QImageReader::supportedImageFormats().contains(format))
         return QImage();
-    QImageReader reader(path, format);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    // The toolkit's own limit (128 MB) would refuse pictures libjpeg takes; one limit for all.
+    reader.setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
     const QSize size = reader.size();
     if (!reader.canRead() || !fitsInMemory(size.width(), size.height()))
         return QImage();
     QImage image;
     if (!reader.read(&image))
         return QImage();
-    return image;
+    return reduced(image, limit);
 }
 
 int ScaleForScreen(int n, int ppi)

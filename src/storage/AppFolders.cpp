@@ -2,12 +2,19 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "storage/AppFolders.h"
 
+#include "files/ByteText.h"
 #include "files/FileTools.h"
 #include "storage/InitFileStore.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
 
 QString WithTrailingSlash(const QString &path)
 {
@@ -19,12 +26,37 @@ QString WithTrailingSlash(const QString &path)
     return p;
 }
 
+QString HomeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        return WithTrailingSlash(home);
+    // Without HOME (a service, "env -i"), the toolkit would answer "/"; the account's own
+    // entry knows better.
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
+        && found->pw_dir && found->pw_dir[0] == '/')
+        return WithTrailingSlash(TextFromBytes(found->pw_dir));
+    return QStringLiteral("/");
+}
+
 QString PerUserDataFolder()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return WithTrailingSlash(xdg);
-    return WithTrailingSlash(QDir::homePath() + QStringLiteral("/.local/share"));
+    return HomeFolder() + QStringLiteral(".local/share/");
+}
+
+void KeepToolkitSettingsIn(const QString &storageFolder)
+{
+    // The toolkit's file dialogs keep their last folder, history and column widths in the
+    // user's settings of the "QtProject" organisation (~/.config/QtProject.conf), written
+    // whenever a dialog is destroyed. They belong with the program's own settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storageFolder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, storageFolder);
 }
 
 QString CommonDataFolder()

@@ -19,8 +19,15 @@ struct AppFolders
     QString changesFile() const { return program + QStringLiteral("ReadMe.txt"); }
 };
 
+/// The user's home folder: $HOME, or without it the account's entry in the password
+/// database. Ends in "/".
+QString HomeFolder();
 /// Per-user data folder: $XDG_DATA_HOME, or ~/.local/share. Ends in "/".
 QString PerUserDataFolder();
+/// Makes the settings the toolkit keeps for itself (the file dialogs' state) go to the storage
+/// folder instead of the user's configuration folder, so the program writes nothing outside
+/// its own folders.
+void KeepToolkitSettingsIn(const QString &storageFolder);
 /// All-users data folder: $WAVORIN_COMMON_DATA_DIR, or /var/lib. Ends in "/".
 QString CommonDataFolder();
 

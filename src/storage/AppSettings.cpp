@@ -4,6 +4,8 @@
 
 #include "storage/InitFileStore.h"
 
+#include <limits>
+
 namespace {
 constexpr int kListEntries = 20;
 
@@ -108,6 +110,37 @@ const char *PlacementKey(int window)
     return keys[window];
 }
 
+namespace {
+// A placement field: blanks, one sign and at least one digit make up a number; its value is
+// held within the placement limit however many digits it has.
+bool placementNumber(const QString &text, qint64 &value)
+{
+    const QString field = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < field.size() && (field[i] == QLatin1Char('+') || field[i] == QLatin1Char('-'))) {
+        negative = field[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == field.size())
+        return false;
+    qint64 magnitude = 0;
+    for (; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        magnitude = qMin<qint64>(magnitude * 10 + (c - u'0'), kMaxPlacementPixels);
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+qint64 clampTo(qint64 value, qint64 low, qint64 high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+} // namespace
+
 Placement ParsePlacement(const QString &text, const QRect &fallback)
 {
     Placement placement;
@@ -116,19 +149,61 @@ Placement ParsePlacement(const QString &text, const QRect &fallback)
         placement.maximized = true;
         return placement;
     }
-    int values[4] = {fallback.left(), fallback.top(), fallback.width(), fallback.height()};
+    qint64 values[4] = {fallback.left(), fallback.top(), fallback.width(), fallback.height()};
     const QStringList fields = text.split(QLatin1Char(';'));
     for (int i = 0; i < 4 && i < fields.size(); ++i) {
-        // A field is a number when blanks, one sign and at least one digit make it up.
-        const QString field = fields.at(i).trimmed();
-        bool ok = false;
-        const int value = field.toInt(&ok, 10);
-        if (!ok)
+        if (!placementNumber(fields.at(i), values[i]))
             break;
-        values[i] = value;
     }
-    placement.rect = QRect(values[0], values[1], values[2], values[3]);
+    const qint64 limit = kMaxPlacementPixels;
+    placement.rect = QRect(int(clampTo(values[0], -limit, limit)), int(clampTo(values[1], -limit, limit)),
+                           int(clampTo(values[2], 0, limit)), int(clampTo(values[3], 0, limit)));
     return placement;
+}
+
+QRect FitPlacement(const QRect &stored, const QList<QRect> &available)
+{
+    // A part of the top edge this wide stays on the screen, enough to take the window by it.
+    constexpr qint64 kGrip = 48;
+    if (available.isEmpty())
+        return stored;
+    const qint64 left = stored.x(), top = stored.y(), width = stored.width(), height = stored.height();
+    // An empty window still has a place: it counts as one pixel there.
+    const qint64 spanW = qMax<qint64>(width, 1), spanH = qMax<qint64>(height, 1);
+
+    // The screen the window lies most on; without any overlap, the one nearest to it.
+    int best = -1;
+    qint64 bestArea = 0;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < available.size(); ++i) {
+        const QRect &a = available.at(i);
+        const qint64 ax = a.x(), ay = a.y(), aw = a.width(), ah = a.height();
+        const qint64 overlapW = qMin(left + spanW, ax + aw) - qMax(left, ax);
+        const qint64 overlapH = qMin(top + spanH, ay + ah) - qMax(top, ay);
+        const qint64 area = overlapW > 0 && overlapH > 0 ? overlapW * overlapH : 0;
+        const qint64 dx = qMax<qint64>(0, qMax(ax - (left + spanW), left - (ax + aw)));
+        const qint64 dy = qMax<qint64>(0, qMax(ay - (top + spanH), top - (ay + ah)));
+        const qint64 distance = dx * dx + dy * dy;
+        if (area > bestArea || (bestArea == 0 && area == 0 && distance < bestDistance)) {
+            best = i;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    const QRect &screen = available.at(best);
+    const qint64 sx = screen.x(), sy = screen.y(), sw = screen.width(), sh = screen.height();
+    const qint64 w = qMin(width, sw);
+    const qint64 h = qMin(height, sh);
+    const qint64 placedW = qMax<qint64>(w, 1), placedH = qMax<qint64>(h, 1);
+    const qint64 grip = qMin(kGrip, placedW);
+    const bool reachable = w == width && h == height && left >= sx - placedW + grip
+                           && left <= sx + sw - grip && top >= sy && top <= sy + sh - qMin(kGrip, placedH);
+    if (reachable)
+        return stored;
+    // Brought back, the window lies wholly on the screen.
+    const qint64 x = clampTo(left, sx, qMax(sx, sx + sw - placedW));
+    const qint64 y = clampTo(top, sy, qMax(sy, sy + sh - placedH));
+    return QRect(int(x), int(y), int(w), int(h));
 }
 
 QString PlacementText(const Placement &placement)

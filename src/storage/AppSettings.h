@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -66,7 +67,19 @@ inline constexpr int kPlacementWindows = 4;
 /// Keys of the four placed windows: main window, converter, filename pool, playlist.
 const char *PlacementKey(int window);
 
+/// Coordinates and sizes of a placement are kept within this many pixels, so that no
+/// arithmetic on them can overflow.
+inline constexpr int kMaxPlacementPixels = 1 << 20;
+
 /// Reads a placement text; fields that are missing or unreadable keep the values of fallback.
+/// Numbers beyond kMaxPlacementPixels count as that limit; sizes below 0 as 0.
 Placement ParsePlacement(const QString &text, const QRect &fallback);
+
+/// Brings a stored window rectangle onto the screens whose available areas are given (the
+/// primary one first). A window no larger than the screen it lies most on (or the nearest
+/// one) with a part of its top edge on that screen, where it can be taken and moved, stays as
+/// it is; any other is made no larger than that screen and placed wholly on it. Without
+/// screens nothing changes.
+QRect FitPlacement(const QRect &stored, const QList<QRect> &available);
 /// The placement text of a window.
 QString PlacementText(const Placement &placement);

@@ -2,11 +2,18 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "files/FileTools.h"
 
+#include "files/ByteText.h"
+#include "files/TemporaryFiles.h"
+
 #include "TestFolders.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 class FileToolsTest : public ::testing::Test
@@ -171,5 +178,49 @@ TEST_F(FileToolsTest, EmptyAndMissingFolders)
     qint64 size = 0;
     EXPECT_FALSE(tools.FirstEntry(path, time, size));
     EXPECT_TRUE(path.isEmpty());
+}
+}
+
+namespace {
+// Names that are not UTF-8 (a Latin-1 file from an old disk) keep their bytes through the
+// walk, so the path it finds can be sized, dated, created and deleted again.
+TEST(FileToolsNames, NonUtf8NamesKeepTheirBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    const QByteArray file = root + "M\xFCller.wav";
+    WriteAll(dir.path() + "/plain.wav", "12345");
+    {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "abc", 3), 3);
+        ::close(fd);
+    }
+    WalkSpec spec;
+    spec.Folder = dir.path() + '/';
+    FileTools tools;
+    tools.Configure(spec);
+    QStringList found;
+    QString path;
+    QDateTime time;
+    qint64 size = 0;
+    for (bool more = tools.FirstEntry(path, time, size); more; more = tools.NextEntry(path, time, size)) {
+        if (path.contains("ller.wav"))
+            found << path;
+    }
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(FileSystemName(found.first()), file);
+    EXPECT_EQ(FileSizeOf(found.first()), 3);
+    EXPECT_FALSE(FileDateText(found.first()).isEmpty());
+
+    const QString folder = TextFromBytes(root + "Aufnahmen \xE9t\xE9/");
+    CreateFolder(folder);
+    EXPECT_TRUE(FolderExists(folder));
+    struct stat st {};
+    EXPECT_EQ(::stat((root + "Aufnahmen \xE9t\xE9").constData(), &st), 0);
+
+    DeleteFilesInFolder(spec.Folder);
+    EXPECT_NE(::access(file.constData(), F_OK), 0);
+    ::rmdir((root + "Aufnahmen \xE9t\xE9").constData());
 }
 }

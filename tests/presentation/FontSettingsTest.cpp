@@ -8,6 +8,8 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 FontSpec fromSettings(const QByteArray &entries, FontFlags &flags)
 {
@@ -68,5 +70,37 @@ TEST(FontSettings, ToolkitFont)
     EXPECT_TRUE(font.fixedPitch());
     EXPECT_EQ(font.family(), QString("DejaVu Sans Mono"));
     EXPECT_EQ(spec.pointSize(96), 13);
+}
+}
+
+namespace {
+// Stored heights outside a sane range count as missing: the main window keeps the default
+// height; sane ones of either sign are taken.
+TEST(FontSettings, InsaneHeightsGiveDefault)
+{
+    const struct { const char *stored; qint32 height; } cases[] = {
+        {"-2147483648", -12}, {"2147483647", -12}, {"-3000", -12}, {"3000", -12}, {"0", -12},
+        {"-5", -12}, {"-129", -12}, {"99999999999", -12}, {"-6", -6}, {"-128", -128}, {"20", 20},
+    };
+    for (const auto &c : cases) {
+        FontFlags flags;
+        const FontSpec font = fromSettings("  <UseFontHeight>1</UseFontHeight>\r\n  <FontDefHeight>"
+                                               + QByteArray(c.stored) + "</FontDefHeight>\r\n",
+                                           flags);
+        EXPECT_EQ(font.height, c.height) << c.stored;
+    }
+}
+
+// Point sizes of any height are computed without overflow; a toolkit font never takes a size
+// outside the sane range.
+TEST(FontSettings, ExtremeHeightsConvertSafely)
+{
+    FontSpec spec;
+    spec.height = std::numeric_limits<qint32>::min();
+    EXPECT_GT(spec.pointSize(96), 0);
+    const QFont base = QFont("DejaVu Sans", 9);
+    EXPECT_EQ(ToQFont(spec, base).pointSize(), 9);
+    spec.height = -3000;
+    EXPECT_EQ(ToQFont(spec, base).pointSize(), 9);
 }
 }

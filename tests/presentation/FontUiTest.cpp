@@ -144,3 +144,37 @@ TEST(WindowFont, OptionsOkSetsMainFont)
     EXPECT_FALSE(m.presentation().fontFlags().useFontHeight);
 }
 }
+
+namespace {
+// OK in the options without touching the font keeps the stored height, also where a whole
+// number of points cannot hold it; the next start finds the same height.
+TEST(WindowFont, OptionsOkKeepsStoredHeight)
+{
+    for (const char *height : {"-10", "-14", "-13", "-17"}) {
+        Program p("", "  <UseFontHeight>1</UseFontHeight>\r\n  <FontDefHeight>" + QByteArray(height)
+                          + "</FontDefHeight>\r\n");
+        TFrmMain &m = *p.main;
+        ASSERT_EQ(m.mainFont().height, QByteArray(height).toInt());
+        {
+            ModalAnswer answer({"BtnOK"});
+            m.FrmOptions()->exec();
+        }
+        EXPECT_EQ(m.mainFont().height, QByteArray(height).toInt()) << height;
+        EXPECT_TRUE(m.presentation().fontFlags().useFontHeight) << height;
+        m.close();
+        EXPECT_TRUE(ReadAll(p.inst.settingsFile()).contains("<FontDefHeight>" + QByteArray(height) + "</FontDefHeight>"))
+            << height;
+    }
+}
+
+// A stored height far outside the sane range starts the program at the default height.
+TEST(WindowFont, InsaneStoredHeightGivesDefault)
+{
+    for (const char *height : {"-2147483648", "-3000", "0"}) {
+        Program p("", "  <UseFontHeight>1</UseFontHeight>\r\n  <FontDefHeight>" + QByteArray(height)
+                          + "</FontDefHeight>\r\n");
+        EXPECT_EQ(p.main->mainFont().height, p.main->presentation().defaultFontHeight()) << height;
+        EXPECT_EQ(p.main->font().pixelSize(), -p.main->presentation().defaultFontHeight()) << height;
+    }
+}
+}

@@ -3,6 +3,7 @@
 #include "presentation/LanguageCatalogue.h"
 
 #include "TestFolders.h"
+#include "files/ByteText.h"
 #include "storage/InitFileStore.h"
 
 #include <QDir>
@@ -127,5 +128,23 @@ TEST(HelpLanguageLabel, FromFileName)
     };
     for (const auto &c : cases)
         EXPECT_EQ(HelpLanguageLabel(c.file), QString(c.label)) << c.file;
+}
+}
+
+namespace {
+// A language file in Latin-1 gives its texts as Latin-1, not as replacement characters; the
+// language list matches names byte for byte in any encoding.
+TEST_F(LanguageCatalogueTest, Latin1LanguageFile)
+{
+    writeList("LanguageDefault=\"Fran\xE7" "ais\"\r\nLanguageName=\"Fran\xE7" "ais\"\r\n"
+              "LanguageFile=\"Lang_Fran\xE7" "ais.lng\"\r\n");
+    const QString file = FindLanguageFile(folder(), QString());
+    EXPECT_TRUE(file.endsWith("Lang_Fran" + TextFromBytes("\xE7") + "ais.lng"));
+    const QString path = folder() + "Lang_Latin1.lng";
+    WriteAll(path, "FrmMain.MenFile=\"Fichier \xE0 \xE9t\xE9\"\r\nFrmMain.MenEdit=\"\xC9" "dition\"\r\n");
+    InitFileStore store(InitFileStore::Mode::Plain);
+    ASSERT_EQ(LoadLanguageFile(store, path), path);
+    EXPECT_EQ(store.ReadString("FrmMain.MenFile", "File"), QString::fromUtf8("Fichier à été"));
+    EXPECT_EQ(store.ReadString("FrmMain.MenEdit", "Edit"), QString::fromUtf8("Édition"));
 }
 }

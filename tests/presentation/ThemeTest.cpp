@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "presentation/Theme.h"
 
+#include "PictureFiles.h"
 #include "TestFolders.h"
 
 #include <QBuffer>
@@ -185,5 +186,100 @@ TEST(StretchPicture, ExactSize)
     QImage empty;
     StretchPicture(empty, 42, 42);
     EXPECT_TRUE(empty.isNull());
+}
+}
+
+namespace {
+class PictureTest : public ThemeTest
+{
+};
+
+// CMYK JPEGs (as image editors write them, inverted with an Adobe marker) show in RGB.
+TEST_F(PictureTest, CmykJpegShows)
+{
+    const QImage image = LoadPicture(write("cmyk.jpg", MakeJpeg(64, 48, JpegColours::AdobeCmyk)));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(64, 48));
+    const QColor left = image.pixelColor(10, 20), right = image.pixelColor(54, 20);
+    EXPECT_LT(left.red(), 40);
+    EXPECT_GT(left.blue(), 200);
+    EXPECT_GT(right.red(), 200);
+    EXPECT_LT(right.blue(), 40);
+}
+
+// Crafted progressive JPEGs never hold the decoder: scans without data stop it at the first
+// warning, and valid scans beyond the limit stop it there; encoders' own progressive files
+// still decode.
+TEST_F(PictureTest, CraftedScansStopEarly)
+{
+    int manyScans = 0;
+    const QByteArray many = ProgressiveGreyJpeg(512, 512, true, &manyScans);
+    ASSERT_GT(manyScans, kMaxJpegScans);
+    const struct { const char *name; QByteArray bytes; int maxScans; } refused[] = {
+        {"8192 x 8192, 5000 empty scans", EmptyScansJpeg(8192, 8192, 5000), 1},
+        {"2048 x 2048, 200 empty scans", EmptyScansJpeg(2048, 2048, 200), 2},
+        {"512 x 512, every scan the format allows", many, kMaxJpegScans + 1},
+        {"4096 x 2048, every scan the format allows", ProgressiveGreyJpeg(4096, 2048, true),
+         int(kMaxJpegScanBlocks / (512 * 256)) + 1},
+    };
+    for (const auto &c : refused) {
+        JpegDecodeReport report;
+        EXPECT_TRUE(DecodeJpeg(c.bytes, QSize(), &report).isNull()) << c.name;
+        EXPECT_LE(report.scans, c.maxScans) << c.name;
+        EXPECT_LE(report.warnings, 1) << c.name;
+    }
+    JpegDecodeReport report;
+    const QImage progressive = DecodeJpeg(MakeJpeg(640, 480, JpegColours::Rgb, true), QSize(), &report);
+    EXPECT_EQ(progressive.size(), QSize(640, 480));
+    EXPECT_GT(report.scans, 1);
+    EXPECT_EQ(report.warnings, 0);
+    EXPECT_EQ(DecodeJpeg(ProgressiveGreyJpeg(1024, 768, false)).size(), QSize(1024, 768));
+}
+
+// A progressive picture keeps all of its coefficients in memory until its last scan: one that
+// would need more than libjpeg is allowed is refused before they are taken, at any output size.
+TEST_F(PictureTest, ProgressiveMemoryIsBounded)
+{
+    const QByteArray huge = ProgressiveGreyJpeg(8192, 8192, false); // 128 MB of coefficients
+    EXPECT_TRUE(DecodeJpeg(huge, QSize(800, 600)).isNull());
+    EXPECT_EQ(DecodeJpeg(ProgressiveGreyJpeg(4096, 2048, false), QSize(800, 600)).size(), QSize(800, 600));
+}
+
+// One size limit for every type: a picture within it loads as JPEG and as PNG (the toolkit's
+// own reader would refuse the PNG), one pixel beyond it is refused as either.
+TEST_F(PictureTest, OneSizeLimitForAllTypes)
+{
+    QImage big(6000, 6000, QImage::Format_RGB32);
+    big.fill(QColor(10, 120, 200));
+    const QString png = write("big.png", encoded(big, "PNG"));
+    big = QImage();
+    EXPECT_EQ(LoadPicture(png).size(), QSize(6000, 6000));
+    EXPECT_EQ(LoadPicture(write("big.jpg", MakeJpeg(6000, 6000))).size(), QSize(6000, 6000));
+
+    QImage over(8193, 8192, QImage::Format_Grayscale8);
+    over.fill(90);
+    EXPECT_TRUE(LoadPicture(write("over.png", encoded(over, "PNG"))).isNull());
+    over = QImage();
+    EXPECT_TRUE(LoadPicture(write("over.jpg", MakeJpeg(8193, 8192, JpegColours::Gray))).isNull());
+    EXPECT_EQ(LoadPicture(write("edge.jpg", MakeJpeg(8192, 8192, JpegColours::Gray)), QSize(800, 600)).size(),
+              QSize(800, 600));
+}
+
+// With a limit, large pictures come back no larger than it in either direction (and small
+// ones as they are), the colours kept.
+TEST_F(PictureTest, LargePicturesComeBackReduced)
+{
+    const struct { const char *name; int w, h; QSize limit; QSize expected; } cases[] = {
+        {"8000 x 8000", 8000, 8000, QSize(1920, 1080), QSize(1920, 1080)},
+        {"wide", 8000, 500, QSize(1920, 1080), QSize(1920, 500)},
+        {"small", 300, 200, QSize(1920, 1080), QSize(300, 200)},
+        {"no limit", 300, 200, QSize(), QSize(300, 200)},
+    };
+    for (const auto &c : cases) {
+        const QImage image = LoadPicture(write("r.jpg", MakeJpeg(c.w, c.h)), c.limit);
+        EXPECT_EQ(image.size(), c.expected) << c.name;
+        EXPECT_GT(image.pixelColor(image.width() / 4, image.height() / 2).blue(), 180) << c.name;
+        EXPECT_GT(image.pixelColor(image.width() * 3 / 4, image.height() / 2).red(), 160) << c.name;
+    }
 }
 }

@@ -3,12 +3,15 @@
 #include "shell/ui/TFrmMain.h"
 
 #include "ModalAnswer.h"
+#include "PictureFiles.h"
 #include "ProgramFixture.h"
 #include "audio/ui/TFrmAudio.h"
 #include "dialogs/ui/TFrmOptions.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -174,5 +177,33 @@ TEST(Themes, BrokenPicturesStayEmpty)
     EXPECT_EQ(m.picture(PicBtnPause).size(), QSize(42, 42));
     EXPECT_FALSE(m.BtnPause->icon().isNull());
     EXPECT_TRUE(m.ImgButtons->pixmap().isNull());
+}
+}
+
+namespace {
+// A custom background of 8000 x 8000 pixels is decoded once, at no more than the screen's
+// size, and every document window shows that one picture.
+TEST(Themes, HugeBackgroundIsSharedAtScreenSize)
+{
+    Program p("");
+    TFrmMain &m = *p.main;
+    const QString path = p.inst.root() + "huge.jpg";
+    WriteAll(path, MakeJpeg(8000, 8000));
+    m.presentation().setCustomBackground(path);
+    m.ApplyTheme("StyleStandard.wvthm");
+    m.MenNewClick();
+    m.MenNewClick();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QList<TFrmAudio *> documents = m.documentWindows();
+    ASSERT_EQ(documents.size(), 3);
+    const qint64 shared = documents.first()->ImgMain->pixmap().cacheKey();
+    for (TFrmAudio *d : documents) {
+        const QPixmap shown = d->ImgMain->pixmap();
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_LE(shown.width(), screen.width());
+        EXPECT_LE(shown.height(), screen.height());
+        EXPECT_EQ(shown.cacheKey(), shared);
+    }
+    EXPECT_EQ(m.picture(PicImgMain).size(), screen);
 }
 }

@@ -108,3 +108,65 @@ TEST(Placement, ParseTable)
     EXPECT_EQ(PlacementText({true, QRect()}), QString("Maximized"));
 }
 }
+
+namespace {
+// Numbers of any size read without overflow: beyond the limit they count as the limit, and
+// sizes are never negative.
+TEST(Placement, HugeNumbersStayInRange)
+{
+    const QRect centred(100, 50, 650, 451);
+    const int m = kMaxPlacementPixels;
+    const struct { const char *text; QRect rect; } cases[] = {
+        {"2147483647;2147483647;2147483647;2147483647", QRect(m, m, m, m)},
+        {"-2147483648;-2147483648;-2147483648;-2147483648", QRect(-m, -m, 0, 0)},
+        {"99999999999999999999;1;100000;100000", QRect(m, 1, 100000, 100000)},
+        {"10;20;-300;200", QRect(10, 20, 0, 200)},
+    };
+    for (const auto &c : cases) {
+        const Placement p = ParsePlacement(QString::fromUtf8(c.text), centred);
+        EXPECT_EQ(p.rect, c.rect) << c.text;
+        EXPECT_EQ(FitPlacement(p.rect, {}), p.rect) << c.text;
+    }
+}
+
+// A window larger than its screen shrinks to it, one far off every screen comes back to the
+// nearest, one that can be taken by its top edge stays; a second screen keeps its windows.
+TEST(Placement, FitsOntoScreens)
+{
+    const QRect primary(0, 0, 1920, 1040);  // a task bar below
+    const QRect second(1920, 0, 1280, 1024);
+    const int m = kMaxPlacementPixels;
+    const struct { const char *what; QRect stored; QRect fitted; } cases[] = {
+        {"fits", QRect(100, 80, 650, 451), QRect(100, 80, 650, 451)},
+        {"partly off to the left", QRect(-300, 80, 650, 451), QRect(-300, 80, 650, 451)},
+        {"on the second screen", QRect(2000, 100, 800, 600), QRect(2000, 100, 800, 600)},
+        {"larger than the screen", QRect(100000, 100000, 100000, 100000), QRect(1920, 0, 1280, 1024)},
+        {"huge at the origin", QRect(0, 0, 100000, 100000), QRect(0, 0, 1920, 1040)},
+        {"at the limit", QRect(m, m, m, m), QRect(1920, 0, 1280, 1024)},
+        {"far left", QRect(-m, -m, 640, 480), QRect(0, 0, 640, 480)},
+        {"far below", QRect(300, 50000, 640, 480), QRect(300, 560, 640, 480)},
+        {"above the top", QRect(300, -200, 640, 480), QRect(300, 0, 640, 480)},
+        {"far right of the second", QRect(90000, 10, 640, 480), QRect(2560, 10, 640, 480)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FitPlacement(c.stored, {primary, second}), c.fitted) << c.what;
+    EXPECT_EQ(FitPlacement(QRect(100000, 5, 100000, 100000), {primary}), QRect(0, 0, 1920, 1040));
+}
+}
+
+namespace {
+// A placement brought onto the screens stays where it was put: the next start moves it no
+// more, an empty window on the edge between two screens included.
+TEST(Placement, FittingTwiceChangesNothing)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1040), QRect(1920, -200, 1280, 1024)};
+    const QRect cases[] = {
+        QRect(100000, 100000, 100100, 0), QRect(100000, 100000, 0, 0), QRect(-5000, 900, 0, 300),
+        QRect(1900, 1030, 40, 40), QRect(kMaxPlacementPixels, -kMaxPlacementPixels, 5, 0),
+    };
+    for (const QRect &c : cases) {
+        const QRect once = FitPlacement(c, screens);
+        EXPECT_EQ(FitPlacement(once, screens), once) << c.x() << "," << c.y() << " " << c.width() << "x" << c.height();
+    }
+}
+}

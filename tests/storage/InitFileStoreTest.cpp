@@ -3,6 +3,7 @@
 #include "storage/InitFileStore.h"
 
 #include "TestFolders.h"
+#include "files/ByteText.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,5 +270,169 @@ TEST_F(InitFileStoreTest, FullDiskKeepsOldFile)
     EXPECT_FALSE(big.Save(file));
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files).size(), 1);
+}
+}
+
+namespace {
+const QByteArray kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<InitFile>\r\n";
+const QByteArray kXmlTail = "</InitFile>\r\n";
+
+// A value that holds the text of other entries comes back as the same text and sets none of
+// them, whatever stands before or after it; the store reads every file it writes the same.
+TEST_F(InitFileStoreTest, ValueNeverSetsAnotherEntry)
+{
+    const struct { Mode mode; const char *key; QString value; const char *other; } cases[] = {
+        {Mode::Xml, "ID3Artist", "A<CustBackgroundImage>b.jpg</CustBackgroundImage>", "CustBackgroundImage"},
+        {Mode::Xml, "Recent0", "/music/<Recent1>x.wav</Recent1>.wav", "Recent1"},
+        {Mode::Xml, "Recent0", "/music/<Recent1>unclosed.wav", "Recent1"},
+        {Mode::Xml, "ProjectDir", "/x/</InitFile>/", "AutoSuffix"},
+        {Mode::Xml, "ID3Album", "line\r\n  <AutoSuffix>evil</AutoSuffix>\r\n", "AutoSuffix"},
+        {Mode::Plain, "InstallationDirectory", "/opt/Version=", "Version"},
+        {Mode::Plain, "InstallationDirectory", "/opt/\r\nVersion=", "Version"},
+    };
+    for (const auto &c : cases) {
+        InitFileStore out(c.mode);
+        out.WriteString(c.key, c.value);
+        out.WriteString("AutoSuffix", "Take_");
+        ASSERT_TRUE(out.Save(path("v.ini")));
+        InitFileStore in(c.mode);
+        ASSERT_TRUE(in.Load(path("v.ini"))) << c.key;
+        EXPECT_EQ(in.ReadString(c.key, "?"), c.value) << c.key;
+        const QString expectedOther = QByteArray(c.other) == "AutoSuffix" ? "Take_" : "none";
+        EXPECT_EQ(in.ReadString(c.other, "none"), expectedOther) << c.value.toStdString();
+        EXPECT_EQ(in.ReadString("AutoSuffix", "none"), QString("Take_")) << c.value.toStdString();
+    }
+}
+
+// A value that holds the closing pattern of its own key (or a zero byte) can only ever read
+// back up to it; it is written up to it, so the rest cannot become entries of its own.
+TEST_F(InitFileStoreTest, UnstorableRestOfValueIsNotWritten)
+{
+    const struct { Mode mode; QString value; QString readBack; } cases[] = {
+        {Mode::Xml, "x</ID3Artist>  <CustBackgroundImage>evil</CustBackgroundImage>", "x"},
+        {Mode::Plain, "x\"\r\nCustBackgroundImage=\"evil", "x"},
+        {Mode::Xml, QString("x") + QChar(0) + "<CustBackgroundImage>evil</CustBackgroundImage>", "x"},
+    };
+    for (const auto &c : cases) {
+        InitFileStore out(c.mode);
+        out.WriteString("ID3Artist", c.value);
+        ASSERT_TRUE(out.Save(path("v.ini")));
+        InitFileStore in(c.mode);
+        ASSERT_TRUE(in.Load(path("v.ini")));
+        EXPECT_EQ(in.ReadString("ID3Artist", "?"), c.readBack) << int(c.mode);
+        EXPECT_EQ(in.ReadString("CustBackgroundImage", "none"), QString("none")) << int(c.mode);
+        EXPECT_FALSE(in.body().contains("evil")) << int(c.mode);
+    }
+}
+
+// Hand-made files with entries that are not closed, stray tags and entries in values read as
+// the byte search always read them where no value is involved.
+TEST_F(InitFileStoreTest, EntriesBeginOutsideValuesOnly)
+{
+    const QByteArray body = "  <A>1</A>\r\n  <!-- <B>2</B> -->\r\n  <C><D>4</D></C>\r\n  <<E>5</E>\r\n"
+                            "  <D>real</D>\r\n  <F>unclosed\r\n  <G>7</G>\r\n";
+    WriteAll(path("h.ini"), kXmlHead + body + kXmlTail);
+    InitFileStore store(Mode::Xml);
+    ASSERT_TRUE(store.Load(path("h.ini")));
+    const struct { const char *key; const char *value; } cases[] = {
+        {"A", "1"}, {"B", "2"}, {"C", "<D>4</D>"}, {"D", "real"}, {"E", "5"}, {"F", "none"}, {"G", "7"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(store.ReadString(c.key, "none"), QString(c.value)) << c.key;
+}
+
+// Bytes that are not UTF-8 read and write back unchanged, keys and values, in both layouts.
+TEST_F(InitFileStoreTest, NonUtf8BytesSurvive)
+{
+    const QByteArray latin1 = "/home/user/Aufnahmen M\xFCller \xE9t\xE9/";
+    const QByteArray broken = "a\xC3(b\xE2\x82z\xED\xA0\x80\xF4\x90\x80\x80\xC0\xAF" "c\xFF";
+    for (Mode mode : {Mode::Xml, Mode::Plain}) {
+        const QByteArray file = mode == Mode::Xml
+                                    ? kXmlHead + "  <ProjectDir>" + latin1 + "</ProjectDir>\r\n  <K\xE4y>"
+                                          + broken + "</K\xE4y>\r\n" + kXmlTail
+                                    : "ProjectDir=\"" + latin1 + "\"\r\nK\xE4y=\"" + broken + "\"\r\n";
+        WriteAll(path("in.ini"), file);
+        InitFileStore in(mode);
+        ASSERT_TRUE(in.Load(path("in.ini")));
+        const QString project = in.ReadString("ProjectDir", QString());
+        const QString key = TextFromBytes("K\xE4y");
+        const QString value = in.ReadString(key, QString());
+        EXPECT_FALSE(project.contains(QChar::ReplacementCharacter));
+        EXPECT_TRUE(project.contains("Aufnahmen M"));
+        InitFileStore out(mode);
+        out.WriteString("ProjectDir", project);
+        out.WriteString(key, value);
+        ASSERT_TRUE(out.Save(path("out.ini")));
+        EXPECT_EQ(ReadAll(path("out.ini")), file) << int(mode);
+    }
+}
+
+// A language file in Latin-1 reads as Latin-1; one in UTF-8 stays as it is.
+TEST_F(InitFileStoreTest, Latin1BodyTurnsIntoUtf8)
+{
+    InitFileStore latin1(Mode::Plain);
+    ASSERT_TRUE(latin1.LoadContent("FrmMain.MenFile=\"Datei \xFC\"\r\n"));
+    latin1.ConvertLatin1Body();
+    EXPECT_EQ(latin1.ReadString("FrmMain.MenFile", ""), QString::fromUtf8("Datei ü"));
+    InitFileStore utf8(Mode::Plain);
+    ASSERT_TRUE(utf8.LoadContent("FrmMain.MenFile=\"Datei \xC3\xBC\"\r\n"));
+    utf8.ConvertLatin1Body();
+    EXPECT_EQ(utf8.ReadString("FrmMain.MenFile", ""), QString::fromUtf8("Datei ü"));
+}
+
+// A named pipe, a folder or a device in the file's place counts as no file: Load neither waits
+// for a writer nor reads what one would send.
+TEST_F(InitFileStoreTest, SpecialFilesDoNotLoad)
+{
+    PipeWithWriter pipe(path("pipe.ini"), kXmlHead + "  <AutoSuffix>FromPipe</AutoSuffix>\r\n" + kXmlTail);
+    ASSERT_TRUE(pipe.made());
+    QDir().mkpath(path("folder.ini"));
+    for (const QString &special : {path("pipe.ini"), path("folder.ini"), QString("/dev/zero")}) {
+        for (Mode mode : {Mode::Xml, Mode::Plain}) {
+            InitFileStore store(mode);
+            EXPECT_FALSE(store.Load(special)) << special.toStdString();
+            EXPECT_EQ(store.ReadString("AutoSuffix", "Audio_"), QString("Audio_")) << special.toStdString();
+        }
+    }
+}
+
+// Files larger than the store reads are refused whole.
+TEST_F(InitFileStoreTest, OversizedFileDoesNotLoad)
+{
+    QByteArray big = kXmlHead + "  <A>1</A>\r\n  <Big>";
+    big += QByteArray(InitFileStore::kMaxFileBytes, 'x');
+    big += "</Big>\r\n" + kXmlTail;
+    WriteAll(path("big.ini"), big);
+    InitFileStore store(Mode::Xml);
+    EXPECT_FALSE(store.Load(path("big.ini")));
+    EXPECT_EQ(store.ReadString("A", "none"), QString("none"));
+}
+
+// Saving through a symbolic link replaces the file it leads to (through a chain of links, and
+// relative ones) and leaves the links as they were.
+TEST_F(InitFileStoreTest, SaveKeepsSymbolicLinks)
+{
+    QDir().mkpath(path("real"));
+    WriteAll(path("real/Wavorin.ini"), "old");
+    ASSERT_EQ(::symlink("real/Wavorin.ini", QFile::encodeName(path("middle.ini")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(path("middle.ini")).constData(),
+                        QFile::encodeName(path("Wavorin.ini")).constData()), 0);
+    InitFileStore store(Mode::Xml);
+    store.WriteString("A", "new");
+    ASSERT_TRUE(store.Save(path("Wavorin.ini")));
+    for (const char *link : {"Wavorin.ini", "middle.ini"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path(link)).constData(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    }
+    EXPECT_EQ(ReadAll(path("real/Wavorin.ini")), store.fileBytes());
+    EXPECT_EQ(QDir(path("real")).entryList(QDir::Files), QStringList({"Wavorin.ini"}));
+
+    // A link to a file not there yet creates that file; a loop of links is no place to write.
+    ASSERT_EQ(::symlink("real/later.ini", QFile::encodeName(path("later.ini")).constData()), 0);
+    ASSERT_TRUE(store.Save(path("later.ini")));
+    EXPECT_EQ(ReadAll(path("real/later.ini")), store.fileBytes());
+    ASSERT_EQ(::symlink("loop.ini", QFile::encodeName(path("loop.ini")).constData()), 0);
+    EXPECT_FALSE(store.Save(path("loop.ini")));
 }
 }

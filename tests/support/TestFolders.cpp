@@ -9,7 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TestInstallation::TestInstallation(const QStringList &leaveOut)
 {
@@ -92,4 +98,41 @@ bool WaitFor(const std::function<bool()> &pred, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+PipeWithWriter::PipeWithWriter(const QString &path, const QByteArray &content)
+    : m_path(path)
+    , m_content(content)
+{
+    const QByteArray name = QFile::encodeName(path);
+    m_made = ::mkfifo(name.constData(), 0644) == 0;
+    if (!m_made)
+        return;
+    m_thread = std::thread([this, name] {
+        // A reader that closes early must not end the test process with SIGPIPE.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        while (!m_stop.load()) {
+            // Without a reader this fails with ENXIO, so the writer never waits itself.
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                ::usleep(5000);
+                continue;
+            }
+            const ssize_t n = ::write(fd, m_content.constData(), size_t(m_content.size()));
+            Q_UNUSED(n);
+            ::close(fd);
+            ::usleep(5000);
+        }
+    });
+}
+
+PipeWithWriter::~PipeWithWriter()
+{
+    m_stop.store(true);
+    if (m_thread.joinable())
+        m_thread.join();
+    ::unlink(QFile::encodeName(m_path).constData());
 }

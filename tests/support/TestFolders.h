@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "QtPrinters.h"
 
@@ -55,6 +57,24 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
+};
+
+/// A named pipe in a file's place. Whoever opens it for reading and waits for a writer gets
+/// one: a thread writes content into it as soon as a reader has it open, so code that waits on
+/// the pipe reads content (and a test sees that) instead of hanging.
+class PipeWithWriter
+{
+public:
+    PipeWithWriter(const QString &path, const QByteArray &content);
+    ~PipeWithWriter();
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
+    QByteArray m_content;
+    bool m_made = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 /// Runs the event loop until pred is true or timeoutMs passed; returns pred's last value.

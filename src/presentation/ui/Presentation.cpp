@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMainWindow>
 #include <QToolButton>
@@ -239,6 +241,16 @@ void Presentation::ApplyMainFont(const FontSpec &font)
     m_window->setFont(ToQFont(m_mainFont, m_window->font()));
 }
 
+QSize Presentation::largestScreen()
+{
+    QSize largest;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+        largest = largest.expandedTo(pixels);
+    }
+    return largest.isEmpty() ? QSize(1920, 1080) : largest;
+}
+
 int Presentation::ScaleForScreen(int n) const
 {
     return ::ScaleForScreen(n, m_window->logicalDpiX());
@@ -265,7 +277,8 @@ KeptTexts Presentation::PrepareDocumentWindow(QWidget *document)
 
 void Presentation::ShowDocumentPictures(QWidget *document) const
 {
-    setLabelPicture(document, "ImgMain", pixmapOf(m_theme.holders[PicImgMain]));
+    // One picture for every document window: a pixmap copy shares its pixels.
+    setLabelPicture(document, "ImgMain", m_background);
     auto *endPos = controlOf<QAbstractButton>(document, "BtnEndPos");
     if (endPos)
         endPos->setIcon(iconOf(m_theme.holders[PicBtnFind]));
@@ -292,8 +305,12 @@ void Presentation::ApplyTheme(const QString &themeName, const QList<QWidget *> &
     }
     if (QFileInfo(m_customBackground).isFile())
         m_theme.paths[PicImgMain] = m_customBackground;
-    m_theme.holders[PicImgMain] = LoadPicture(m_theme.paths[PicImgMain]);
-    m_theme.holders[PicImgPanel] = LoadPicture(m_theme.paths[PicImgPanel]);
+    // The two backgrounds are stretched over a window's area at most, so they are kept at no
+    // more than the largest screen's pixels, however large the file.
+    const QSize screen = largestScreen();
+    m_theme.holders[PicImgMain] = LoadPicture(m_theme.paths[PicImgMain], screen);
+    m_theme.holders[PicImgPanel] = LoadPicture(m_theme.paths[PicImgPanel], screen);
+    m_background = pixmapOf(m_theme.holders[PicImgMain]);
 
     const QSize glyphSize(ScaleForScreen(42), ScaleForScreen(42));
     for (const auto &g : kGlyphs) {

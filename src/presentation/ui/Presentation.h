@@ -10,6 +10,7 @@
 #include "storage/InitFileStore.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QString>
 
 class QAction;
@@ -72,6 +73,9 @@ public:
     /// Redraws a picture holder at width x height pixels of a 96 dpi screen.
     void ScalePicture(QImage &holder, int width, int height) const;
     int ScaleForScreen(int n) const;
+    /// Width and height of the largest screen in device pixels (each the largest of any
+    /// screen): the most a background picture is ever shown at.
+    static QSize largestScreen();
 
     /// A new document window: its texts, its state pictures and the main font.
     KeptTexts PrepareDocumentWindow(QWidget *document);
@@ -91,6 +95,7 @@ private:
     qint32 m_defaultFontHeight = -12;
     FontFlags m_fontFlags;
     ThemePictures m_theme;
+    QPixmap m_background; ///< the document background, shared by every document window
     QString m_customBackground;
     bool m_themeApplied = false;
 };

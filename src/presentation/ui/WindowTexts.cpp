@@ -15,6 +15,10 @@
 
 namespace {
 const char *const kCharsetProperty = "wavorinCharset";
+// The height a window's font was given and the point size that became of it: points are
+// whole numbers, so -10 pixels become 8 points, which read back as -11 pixels.
+const char *const kHeightProperty = "wavorinHeight";
+const char *const kPointSizeProperty = "wavorinPointSize";
 
 bool isOtherWindow(QObject *object)
 {
@@ -173,6 +177,10 @@ FontSpec WindowFontSpec(const QWidget *window, int dpi)
     spec.name = f.family();
     spec.height = f.pixelSize() > 0 ? -f.pixelSize()
                                     : -qint32(std::lround(f.pointSizeF() * double(dpi > 0 ? dpi : 96) / 72.0));
+    // The font still has the point size it was given: it has the height it was given.
+    const QVariant given = window->property(kHeightProperty);
+    if (given.isValid() && f.pixelSize() <= 0 && f.pointSize() == window->property(kPointSizeProperty).toInt())
+        spec.height = given.toInt();
     spec.pitch = f.fixedPitch() ? 2 : 0;
     spec.charset = charsetOf(window);
     return spec;
@@ -189,6 +197,8 @@ void ApplyWindowFont(QWidget *window, const FontSpec &font, int dpi)
             applyAboutFont(window, font, size, dpi);
         } else {
             copyFace(window, font, size);
+            window->setProperty(kHeightProperty, font.height);
+            window->setProperty(kPointSizeProperty, window->font().pointSize());
             if (auto *percent = control<QWidget>(window, "LblPercent"))
                 copyFace(percent, font, size + 14);
         }

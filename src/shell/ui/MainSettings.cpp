@@ -171,6 +171,8 @@ void TFrmMain::connectOptionsWindow()
         chosen.pitch = font.fixedPitch() ? 2 : 0;
         chosen.height = font.pixelSize() > 0 ? -font.pixelSize()
                                              : -qint32(std::lround(font.pointSizeF() * dpi / 72.0));
+        if (!IsSaneFontHeight(chosen.height))
+            chosen.height = m_presentation->defaultFontHeight();
         m_presentation->ApplyWindowFont(options, chosen);
     });
     connect(options->BtnFontReset, &QPushButton::clicked, this, [this, options] {

@@ -90,6 +90,7 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
     m_openConverter = !args.isEmpty() && args.first().toLower() == QLatin1String("-conv");
 
     m_folders = ResolveAppFolders(m_folders.program);
+    KeepToolkitSettingsIn(m_folders.storage);
     if (m_folders.storageIsPerUser)
         WriteInstallationRecord(m_folders.program, CommonDataFolder());
 

@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "storage/ui/SettingsBinder.h"
 
+#include "files/FileTools.h"
 #include "storage/InitFileStore.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -65,7 +65,8 @@ void SettingsBinder::bindStore(StoreStep read, StoreStep write)
 void SettingsBinder::Load(const QString &settingsFile, const QString &storageFolder, const Scale &scale)
 {
     InitFileStore store(InitFileStore::Mode::Xml);
-    const bool exists = QFileInfo::exists(settingsFile);
+    // A named pipe or a folder in the file's place counts as no file, as at a first start.
+    const bool exists = IsRegularFile(settingsFile);
     if (exists)
         store.Load(settingsFile);
     const AppSettings s = exists ? AppSettings::FromStore(store, storageFolder)
@@ -116,6 +117,16 @@ void SettingsBinder::RestorePlacement(QWidget *window, const QString &key, InitF
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
         return;
     }
-    window->move(placement.rect.topLeft());
-    window->resize(placement.rect.size());
+    // A stored place far off every screen, or a size larger than the screen, would put the
+    // window out of reach or make it take memory for pixels nobody sees.
+    QList<QRect> available;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        available << primary->availableGeometry();
+    for (QScreen *other : QGuiApplication::screens()) {
+        if (other != QGuiApplication::primaryScreen())
+            available << other->availableGeometry();
+    }
+    const QRect rect = FitPlacement(placement.rect, available);
+    window->move(rect.topLeft());
+    window->resize(rect.size());
 }
