@@ -8,6 +8,7 @@
 #include "files/FileTools.h"
 #include "storage/AppFolders.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -279,7 +280,17 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
                              put(stdout, QStringLiteral("FAILED %1: %2\n").arg(source, result.reason));
                      });
 
-    const BatchOutcome outcome = batch.Run(rows, settings, nullptr);
+    // The batch runs on the application's event loop, which ends with it.
+    BatchOutcome outcome;
+    bool over = false;
+    QObject::connect(&batch, &BatchConversion::finished, [&](const BatchOutcome &result) {
+        outcome = result;
+        over = true;
+        QCoreApplication::exit(0);
+    });
+    batch.Start(rows, settings, nullptr);
+    if (!over)
+        QCoreApplication::exec();
     progress.clear();
     int failed = outcome.failures;
     // Files a Cancel kept from being tried count as failed too, so that every file is named.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "files/FileTools.h"
 
+#include "files/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,32 +60,7 @@ bool FileTools::CopyFileData(const QString &source, const QString &target)
         ::close(in);
         return false;
     }
-    bool ok = true;
-    char buffer[kBlock];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        ssize_t done = 0;
-        while (done < got) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                ok = false;
-                break;
-            }
-            done += put;
-        }
-        if (!ok)
-            break;
-    }
+    bool ok = FileCopy::CopyData(in, out, kBlock) == 0;
     ::close(in);
     // A full disk may only show when the data is flushed.
     ok = (::close(out) == 0) && ok;

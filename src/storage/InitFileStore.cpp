@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "storage/InitFileStore.h"
 
-#include "files/AtomicFile.h"
+#include "files/SafeFile.h"
 
 #include <QFile>
 #include <limits>
@@ -76,7 +76,7 @@ QByteArray InitFileStore::fileBytes() const
 
 bool InitFileStore::Save(const QString &path) const
 {
-    return AtomicFile::Write(path, fileBytes());
+    return SafeFile::Write(path, fileBytes()).ok;
 }
 
 void InitFileStore::Clear()
