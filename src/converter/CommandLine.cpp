@@ -198,6 +198,8 @@ public:
             std::fputs("\r\033[K", stderr);
         m_shown = false;
     }
+    /// Puts the line back after a report of an earlier file.
+    void restore() { redraw(QString()); }
 
 private:
     void redraw(const QString &elapsed)
@@ -264,8 +266,11 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
     BatchConversion batch(converter);
     Progress progress;
     const int total = int(o.files.size());
+    int shown = 0;
+    int reported = 0;
     QObject::connect(&batch, &BatchConversion::fileStarted,
                      [&](const QString &source, const QString &target, int position) {
+                         shown = position;
                          progress.show(QStringLiteral("[%1/%2] %3 -> %4")
                                            .arg(position).arg(total).arg(source, target));
                      });
@@ -278,6 +283,9 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
                              put(stdout, QStringLiteral("OK %1 -> %2\n").arg(source, target));
                          else
                              put(stdout, QStringLiteral("FAILED %1: %2\n").arg(source, result.reason));
+                         // The next file may be under way while this one was put in place.
+                         if (++reported < shown)
+                             progress.restore();
                      });
 
     // The batch runs on the application's event loop, which ends with it.

@@ -7,9 +7,11 @@
 #include "files/ToolRunner.h"
 #include "files/TypeLists.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTime>
 
 #include <cerrno>
@@ -294,11 +296,28 @@ void ConversionJob::stageDone(const ConvertResult &stage)
 
 void ConversionJob::replaceTarget()
 {
-    const QString &target = m_request.target;
+    emit resultVerified();
     const qint64 expected = sizeOf(m_output);
-    // On one file system the finished output simply takes the target's name; elsewhere it is
-    // copied beside the target first.
-    const FileResult moved = SafeFile::Move(m_output, target);
+    const QString output = m_output;
+    const QString target = m_request.target;
+    // Flushing a file to the disk takes milliseconds, copying one to another disk longer. The
+    // job's answer is delivered in this thread, and only while the job still exists.
+    const QPointer<ConversionJob> self(this);
+    QThreadPool::globalInstance()->start([self, output, target, expected] {
+        const FileResult moved = SafeFile::Move(output, target);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, moved, expected] {
+                if (self)
+                    self->targetReplaced(moved, expected);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ConversionJob::targetReplaced(const FileResult &moved, qint64 expected)
+{
+    const QString &target = m_request.target;
     if (!moved) {
         QFile::remove(m_output);
         const QString targetFolder = FolderOf(QFileInfo(target).absoluteFilePath());

@@ -11,6 +11,7 @@
 #include <QString>
 
 class ToolJob;
+struct FileResult;
 
 /// What one conversion is to do: ConvertFile's arguments.
 struct ConversionRequest
@@ -26,9 +27,12 @@ struct ConversionRequest
 /// One file converted as FileConverter::ConvertFile describes, without waiting: the copy into
 /// the temporary folder, the checks, the overwrite question and the final replacement of the
 /// target happen in turn, and the tools run as jobs of the converter's runner, so the event
-/// loop runs between the steps. Reports once, by finished(), always from the event loop. A stop
-/// asked of the converter while the job runs ends it with ConvertFailure::Stopped, at once,
-/// whichever step it is in. Lives in the user-interface thread; the converter must outlive it.
+/// loop runs between the steps. The replacement (SafeFile::Move: the result flushed to the
+/// disk, renamed or copied over the target, the folder flushed) runs on a worker thread, so
+/// that neither the window nor the next file's tools wait for the disk. Reports once, by
+/// finished(), always from the event loop. A stop asked of the converter while the job's tools
+/// or checks run ends it with ConvertFailure::Stopped, at once; a verified result is put in
+/// place all the same. Lives in the user-interface thread; the converter must outlive it.
 class ConversionJob : public QObject
 {
     Q_OBJECT
@@ -46,6 +50,8 @@ public:
     void waitForFinished();
 
 signals:
+    /// The tools are done and the result checked; what is left is to put it in place.
+    void resultVerified();
     void finished(const ConvertResult &result);
 
 private:
@@ -56,6 +62,7 @@ private:
     void outputChecked(const AudioCheck &check);
     void stageDone(const ConvertResult &stage);
     void replaceTarget();
+    void targetReplaced(const FileResult &moved, qint64 expected);
     void probe(const QString &path, void (ConversionJob::*next)(const AudioCheck &));
     bool stoppedMeanwhile() const;
     void stopNow();

@@ -8,12 +8,15 @@ ConversionQueue::ConversionQueue(FileConverter &converter, QObject *parent)
 {
 }
 
-// The jobs still running are children and end their tools as they go.
+// The jobs still under way are children and end their tools as they go.
 ConversionQueue::~ConversionQueue() = default;
 
 int ConversionQueue::add(const ConversionRequest &request, const QString &refusal)
 {
-    m_items.push_back(Item{request, refusal, nullptr, false});
+    Item item;
+    item.request = request;
+    item.refusal = refusal;
+    m_items.push_back(item);
     return count() - 1;
 }
 
@@ -49,30 +52,47 @@ void ConversionQueue::launch()
             ConvertResult refused;
             refused.failure = ConvertFailure::Refused;
             refused.reason = item.refusal;
-            itemFinished(index, refused);
+            itemDone(index, refused);
             return;
         }
         item.job = new ConversionJob(m_converter, item.request, this);
+        item.holdsTurn = true;
         ++m_running;
+        connect(item.job, &ConversionJob::resultVerified, this, [this, index] { releaseTurn(index); });
         connect(item.job, &ConversionJob::finished, this,
-                [this, index](const ConvertResult &result) { itemFinished(index, result); });
+                [this, index](const ConvertResult &result) { itemDone(index, result); });
         item.job->start();
     }
-    if (m_running == 0 && (stopping || m_next >= count())) {
+    if (m_running == 0 && m_reported == m_next && (stopping || m_next >= count())) {
         m_ended = true;
         emit finished(m_next < count());
     }
 }
 
-void ConversionQueue::itemFinished(int index, const ConvertResult &result)
+void ConversionQueue::releaseTurn(int index)
 {
     Item &item = m_items[size_t(index)];
+    if (!item.holdsTurn)
+        return;
+    item.holdsTurn = false;
+    --m_running;
+    scheduleLaunch();
+}
+
+void ConversionQueue::itemDone(int index, const ConvertResult &result)
+{
+    releaseTurn(index);
+    Item &item = m_items[size_t(index)];
     item.done = true;
+    item.result = result;
     if (item.job) {
-        --m_running;
         item.job->deleteLater();
         item.job = nullptr;
     }
-    emit conversionFinished(index, result);
+    // Reported in order: a conversion that ends before an earlier one waits for it.
+    while (m_reported < count() && m_items[size_t(m_reported)].done) {
+        const int reported = m_reported++;
+        emit conversionFinished(reported, m_items[size_t(reported)].result);
+    }
     scheduleLaunch();
 }

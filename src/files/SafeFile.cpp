@@ -77,6 +77,14 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
+FileResult moveAcross(const QString &from, const QString &to)
+{
+    const FileResult copied = SafeFile::Copy(from, to);
+    if (copied)
+        ::unlink(QFile::encodeName(from).constData());
+    return copied;
+}
+
 bool writeAll(int fd, const char *p, qint64 left, int &error)
 {
     while (left > 0) {
@@ -232,6 +240,11 @@ FileResult SafeFile::Move(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
+    // Across file systems the file is copied, and the copy is what must reach the disk.
+    struct stat file {}, folder {};
+    if (::stat(source.constData(), &file) == 0 && ::stat(folderOf(target).constData(), &folder) == 0
+        && file.st_dev != folder.st_dev)
+        return moveAcross(from, to);
     const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure(errno);
@@ -242,16 +255,11 @@ FileResult SafeFile::Move(const QString &from, const QString &to)
         return failure(syncError);
     if (::rename(source.constData(), target.constData()) == 0) {
         syncFolder(folderOf(target));
-        if (folderOf(source) != folderOf(target))
-            syncFolder(folderOf(source));
         return success();
     }
     if (errno != EXDEV)
         return failure(errno);
-    const FileResult copied = Copy(from, to);
-    if (copied)
-        ::unlink(source.constData());
-    return copied;
+    return moveAcross(from, to);
 }
 
 namespace FileCopy {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -108,6 +109,40 @@ TEST_F(BatchConversionTest, BesideTheSources)
     EXPECT_EQ(m_started, QStringList({"1 a.wav", "2 b.mp3"}));
     EXPECT_EQ(musicFiles(), QStringList({"a.mp3", "a.wav", "b.mp3", "b.wav"}));
     EXPECT_EQ(ProbeFile(music() + "b.mp3").tags.value("title"), "b");
+}
+
+// The batch returns at once and runs from its caller's event loop, with no loop of its own:
+// its files, its tools' ticks and its end all come at the depth of the caller's loop.
+TEST_F(BatchConversionTest, RunsOnTheCallersEventLoop)
+{
+    m_tools.replace("lame", "lame-slow.sh");
+    qputenv("SLOW_LAME_GATE", QFile::encodeName(root() + "gate"));
+    ListRows rows(sounds({"a.wav", "b.wav"}), TargetNamingInput());
+    QList<int> levels;
+    int ticks = 0;
+    const auto note = [&] { levels << QThread::currentThread()->loopLevel(); };
+    QObject::connect(m_batch.get(), &BatchConversion::fileStarted, note);
+    QObject::connect(m_batch.get(), &BatchConversion::fileFinished, note);
+    QObject::connect(&m_converter->runner(), &ToolRunner::tick, [&] {
+        note();
+        if (++ticks == 3)
+            WriteAll(root() + "gate", "");
+    });
+    std::optional<BatchOutcome> outcome;
+    QObject::connect(m_batch.get(), &BatchConversion::finished, [&](const BatchOutcome &o) {
+        note();
+        outcome = o;
+    });
+    m_batch->Start(rows, BatchSettings(), nullptr);
+    EXPECT_TRUE(m_started.isEmpty());
+    const bool over = WaitFor([&] { return outcome.has_value(); }, 60000);
+    qunsetenv("SLOW_LAME_GATE");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(outcome->converted, 2);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(levels.size(), 4 + ticks + 1);
+    for (int level : levels)
+        EXPECT_EQ(level, 0);
 }
 
 // An empty list or a target folder that does not exist ends the batch before any file.
