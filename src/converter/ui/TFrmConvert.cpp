@@ -739,8 +739,8 @@ int TFrmConvert::askOverwrite(const QString &target)
     QString question = m_aMFileExists;
     question.replace(QLatin1String("%s"), target);
     return m_context.ShowMessageDialog(question, DialogKind::Confirmation,
-                                     DialogButton::Yes | DialogButton::No | DialogButton::YesToAll
-                                         | DialogButton::Cancel);
+                                       DialogButton::Yes | DialogButton::No | DialogButton::YesToAll
+                                           | DialogButton::Cancel);
 }
 
 bool TFrmConvert::ConvertFile(const QString &source, const QString &target, bool restart,
