@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
 // A hundred one-second WAV files to MP3: "wavorin --convert" against a shell loop that runs
-// lame directly with the same arguments, side by side in one run, rounds taken in turn. On a
-// busy machine the wall times wander; the median of the rounds' paired ratios and the
-// processor times show the converter's own share more steadily.
+// lame directly with the same arguments, side by side in one run, rounds taken in turn, each
+// side first in every other round. On a busy machine the wall times wander; the median of the
+// rounds' paired ratios and the processor times show the converter's own share more steadily.
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -129,8 +129,15 @@ int main(int argc, char **argv)
     for (int round = 0; round < kRounds; ++round) {
         removeResults(root + "loop/");
         removeResults(root + "convert/");
-        loopTimes.push_back(timed(loop, loopCpu));
-        convertTimes.push_back(timed(convert, convertCpu));
+        // Each side runs first in every other round, so that neither always finds the disk
+        // cache and the write-back of the other's results in the same state.
+        if (round % 2 == 0) {
+            loopTimes.push_back(timed(loop, loopCpu));
+            convertTimes.push_back(timed(convert, convertCpu));
+        } else {
+            convertTimes.push_back(timed(convert, convertCpu));
+            loopTimes.push_back(timed(loop, loopCpu));
+        }
         if (QDir(root + "convert/").entryList({"*.mp3"}, QDir::Files).size() != kFiles) {
             std::fprintf(stderr, "the converter did not write every MP3\n");
             return 1;

@@ -2,11 +2,12 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "audio/SoundFiles.h"
 
+#include "files/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sndfile.h>
 
@@ -395,66 +396,19 @@ bool SameFile(const QString &a, const QString &b)
 }
 
 namespace {
-bool SyncFile(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-void SyncFolderOf(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool CopyBytes(const QString &from, const QString &to, QString *error)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
-    }
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
-    }
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        const qint64 n = in.read(block.data(), qint64(block.size()));
-        if (n < 0) {
-            *error = in.errorString();
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(block.data(), n) != n) {
-            *error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    return true;
+    const FileResult copied = SafeFile::Copy(from, to);
+    if (!copied)
+        *error = copied.reason;
+    return copied.ok;
 }
 
 bool Decode(SoundReader &reader, const QString &to, QString *error)
 {
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = out.errorString();
+    SafeFile out(to);
+    if (out.Open() < 0) {
+        *error = out.result().reason;
         return false;
     }
     const SoundInfo &in = reader.info();
@@ -468,7 +422,6 @@ bool Decode(SoundReader &reader, const QString &to, QString *error)
     SNDFILE *file = sf_open_fd(out.handle(), SFM_WRITE, &info, SF_FALSE);
     if (!file) {
         *error = QString::fromLocal8Bit(sf_strerror(nullptr));
-        out.cancelWriting();
         return false;
     }
     std::vector<float> block(size_t(8192) * size_t(in.channels));
@@ -487,39 +440,22 @@ bool Decode(SoundReader &reader, const QString &to, QString *error)
         *error = QCoreApplication::translate("MediaDevice", "The file could not be completed.");
         ok = false;
     }
-    if (!ok) {
-        out.cancelWriting();
+    if (!ok)
         return false;
-    }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    return true;
+    const FileResult committed = out.Commit();
+    if (!committed)
+        *error = committed.reason;
+    return committed.ok;
 }
 } // namespace
 
 bool Commit(const QString &from, const QString &to, QString *error)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
     // The recording reaches the disk before it takes the document's name.
-    if (!SyncFile(source)) {
-        *error = SystemError(errno);
-        return false;
-    }
-    if (::rename(source.constData(), target.constData()) == 0) {
-        SyncFolderOf(to);
-        return true;
-    }
-    if (errno != EXDEV) {
-        *error = SystemError(errno);
-        return false;
-    }
-    if (!CopyBytes(from, to, error))
-        return false;
-    ::unlink(source.constData());
-    return true;
+    const FileResult moved = SafeFile::Move(from, to);
+    if (!moved)
+        *error = moved.reason;
+    return moved.ok;
 }
 
 bool RecordingMayReplace(const QString &recording, const QString &target, QString *error)

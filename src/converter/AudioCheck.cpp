@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/AudioCheck.h"
 
+#include "files/ToolJob.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
-#include <QTimer>
 
 #include <mpg123.h>
 #include <sndfile.h>
@@ -398,64 +398,34 @@ private:
     QString m_format;
 };
 
-AudioCheck checkWithFfprobe(const QString &path, const QString &ffprobe)
+QStringList ffprobeArguments(const QString &path)
 {
-    if (!QFileInfo(ffprobe).isExecutable())
-        return unreadable(QStringLiteral("cannot check the file: %1 is missing").arg(ffprobe));
-    QProcess process;
-    process.setProgram(ffprobe);
     // "file:" keeps a name with a colon from being taken for a protocol.
-    process.setArguments({QStringLiteral("-v"), QStringLiteral("error"),
-                          QStringLiteral("-select_streams"), QStringLiteral("a:0"),
-                          QStringLiteral("-show_entries"),
-                          QStringLiteral("stream=codec_name,sample_rate,channels,time_base"
-                                         ":format=format_name:packet=pts,dts,duration"),
-                          QStringLiteral("-of"), QStringLiteral("compact"), QStringLiteral("-i"),
-                          QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()});
-    process.setStandardInputFile(QProcess::nullDevice());
-    ProbeReader reader;
-    QByteArray errors;
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
-                     [&] { reader.feed(process.readAllStandardOutput()); });
-    QObject::connect(&process, &QProcess::readyReadStandardError, &loop, [&] {
-        errors += process.readAllStandardError();
-        if (errors.size() > 4096)
-            errors.remove(0, errors.size() - 4096);
-    });
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            loop.quit();
-    });
-    QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        process.kill();
-    });
-    process.start();
-    timeout.start(kProbeTimeoutMs);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(-1);
-    reader.feed(process.readAllStandardOutput());
-    errors += process.readAllStandardError();
+    return {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+            QStringLiteral("a:0"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=codec_name,sample_rate,channels,time_base"
+                           ":format=format_name:packet=pts,dts,duration"),
+            QStringLiteral("-of"), QStringLiteral("compact"), QStringLiteral("-i"),
+            QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()};
+}
 
-    QString problem;
-    if (process.error() == QProcess::FailedToStart)
-        problem = QStringLiteral("cannot start %1").arg(QFileInfo(ffprobe).fileName());
-    else if (timedOut)
-        problem = QStringLiteral("the check of the file took too long");
-    else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QList<QByteArray> lines = errors.trimmed().split('\n');
-        problem = lines.isEmpty() || lines.last().trimmed().isEmpty()
-                      ? QStringLiteral("not a sound file")
-                      : QString::fromLocal8Bit(lines.last().trimmed());
+// Why ffprobe's run tells nothing about the file; empty when it went through.
+QString ffprobeProblem(const ToolJob &job)
+{
+    switch (job.outcome()) {
+    case ToolJob::Outcome::None:
+    case ToolJob::Outcome::FailedToStart: return QStringLiteral("cannot start %1").arg(job.toolName());
+    case ToolJob::Outcome::TimedOut: return QStringLiteral("the check of the file took too long");
+    case ToolJob::Outcome::Stopped: return QStringLiteral("the check was stopped");
+    case ToolJob::Outcome::Crashed:
+    case ToolJob::Outcome::Finished: break;
     }
-    return reader.result(problem);
+    if (job.succeeded())
+        return QString();
+    const QList<QByteArray> lines = job.errorOutput().trimmed().split('\n');
+    return lines.isEmpty() || lines.last().trimmed().isEmpty()
+               ? QStringLiteral("not a sound file")
+               : QString::fromLocal8Bit(lines.last().trimmed());
 }
 
 // Types libsndfile has no reader for; ffprobe counts their packets at once.
@@ -464,36 +434,118 @@ bool packetsOnly(const QString &type)
     static const QStringList types = {"aac", "asf", "ast", "flv", "mp4", "mpg", "ra"};
     return types.contains(type);
 }
-} // namespace
 
-AudioCheck CheckAudioFile(const QString &path, const QString &ffprobe)
+// Every check that needs no other program. False when ffprobe is to count the packets; check
+// then holds libsndfile's complaint, if it had one, which says more about a type it knows
+// than ffprobe's when neither reads the file.
+bool checkDirectly(const QString &path, AudioCheck &check)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return unreadable(QStringLiteral("no such file"));
-    if (!info.isFile())
-        return unreadable(QStringLiteral("not a file"));
-    if (info.size() == 0)
-        return unreadable(QStringLiteral("the file is empty"));
+        check = unreadable(QStringLiteral("no such file"));
+    else if (!info.isFile())
+        check = unreadable(QStringLiteral("not a file"));
+    else if (info.size() == 0)
+        check = unreadable(QStringLiteral("the file is empty"));
+    if (!info.isFile() || info.size() == 0)
+        return true;
 
     const QString type = canonicalType(info.suffix());
-    if (type == QLatin1String("mp3") || type == QLatin1String("mp2"))
-        return checkMpeg(path);
+    if (type == QLatin1String("mp3") || type == QLatin1String("mp2")) {
+        check = checkMpeg(path);
+        return true;
+    }
     if (packetsOnly(type))
-        return checkWithFfprobe(path, ffprobe);
-    AudioCheck check;
+        return false;
     switch (checkWithSndfile(path, check)) {
-    case SndfileVerdict::Read: return check;
-    case SndfileVerdict::Mpeg: return checkMpeg(path);
+    case SndfileVerdict::Read: return true;
+    case SndfileVerdict::Mpeg: check = checkMpeg(path); return true;
     case SndfileVerdict::Unsure:
     case SndfileVerdict::Unreadable: break;
     }
-    // What libsndfile cannot read or vouch for, ffprobe measures by its packets; when neither
-    // reads it, libsndfile's complaint says more about a type it knows.
-    AudioCheck probed = checkWithFfprobe(path, ffprobe);
-    if (!probed.readable && !check.reason.isEmpty())
-        probed.reason = check.reason;
-    return probed;
+    return false;
+}
+} // namespace
+
+class AudioProbe::Reader : public ProbeReader
+{
+};
+
+AudioProbe::AudioProbe(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AudioProbe::~AudioProbe() = default;
+
+void AudioProbe::start(const QString &path, const QString &ffprobe)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    AudioCheck check;
+    if (checkDirectly(path, check)) {
+        QMetaObject::invokeMethod(this, [this, check] { deliver(check); }, Qt::QueuedConnection);
+        return;
+    }
+    m_sndfileReason = check.reason;
+    if (!QFileInfo(ffprobe).isExecutable()) {
+        const AudioCheck missing = unreadable(QStringLiteral("cannot check the file: %1 is missing").arg(ffprobe));
+        QMetaObject::invokeMethod(this, [this, missing] { deliver(missing); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reader = std::make_unique<Reader>();
+    m_job = new ToolJob(this);
+    m_job->setOutput(ToolJob::Output::Data);
+    m_job->setTimeLimit(kProbeTimeoutMs);
+    connect(m_job, &ToolJob::dataReceived, this, [this](const QByteArray &bytes) { m_reader->feed(bytes); });
+    connect(m_job, &ToolJob::ended, this, &AudioProbe::probed);
+    m_job->start(ffprobe, ffprobeArguments(path));
+}
+
+void AudioProbe::stop()
+{
+    if (m_job)
+        m_job->stop();
+}
+
+void AudioProbe::probed()
+{
+    AudioCheck probed = m_reader->result(ffprobeProblem(*m_job));
+    if (!probed.readable && !m_sndfileReason.isEmpty())
+        probed.reason = m_sndfileReason;
+    m_job->deleteLater();
+    m_job = nullptr;
+    deliver(probed);
+}
+
+void AudioProbe::deliver(const AudioCheck &check)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_result = check;
+    emit checked(check);
+}
+
+void AudioProbe::waitForChecked()
+{
+    if (!m_started || m_done)
+        return;
+    QEventLoop loop;
+    connect(this, &AudioProbe::checked, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+AudioCheck CheckAudioFile(const QString &path, const QString &ffprobe)
+{
+    AudioCheck check;
+    if (checkDirectly(path, check))
+        return check;
+    AudioProbe probe;
+    probe.start(path, ffprobe);
+    probe.waitForChecked();
+    return probe.result();
 }
 
 bool HoldsType(const AudioCheck &check, const QString &ext)

@@ -2,7 +2,12 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <memory>
+
+class ToolJob;
 
 /// What a look at a sound file found. The length is counted from what the file holds, never
 /// taken on trust from a header a tool wrote before it ran out of disk space.
@@ -25,9 +30,48 @@ struct AudioCheck
 /// trusts a length tag that a cut-off file still carries); libsndfile reads the header of WAV,
 /// AIFF, AU, IRCAM, VOC, FLAC, Ogg Vorbis and Opus and must find the last frames where the header
 /// says; ffprobe, the program at ffprobe, counts the packets of every other type (AAC, ASF, AST,
-/// FLV, M4A, MP4, MPG, RA, WMA, and whatever libsndfile cannot read). ffprobe runs in a local
-/// event loop, so a window stays responsive. Reports only through the result.
+/// FLV, M4A, MP4, MPG, RA, WMA, and whatever libsndfile cannot read). Waits for ffprobe as a job
+/// (see AudioProbe), at most five minutes, the event loop running. Reports only through the
+/// result.
 AudioCheck CheckAudioFile(const QString &path, const QString &ffprobe);
+
+/// Checks one file as CheckAudioFile does, without waiting: where ffprobe is needed it runs as
+/// a job. The result comes by checked(), always from the event loop, never from within
+/// start(). Lives in the user-interface thread.
+class AudioProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AudioProbe(QObject *parent = nullptr);
+    ~AudioProbe() override;
+
+    /// Checks path; a probe checks once.
+    void start(const QString &path, const QString &ffprobe);
+    /// Ends a running ffprobe at once; the check then finds the file unreadable ("the check
+    /// was stopped").
+    void stop();
+    bool isDone() const { return m_done; }
+    const AudioCheck &result() const { return m_result; }
+    /// Waits for the result, the event loop running; ffprobe's time limit bounds the wait.
+    void waitForChecked();
+
+signals:
+    void checked(const AudioCheck &check);
+
+private:
+    void deliver(const AudioCheck &check);
+    void probed();
+
+    class Reader;
+    std::unique_ptr<Reader> m_reader;
+    ToolJob *m_job = nullptr;
+    QString m_ffprobe;
+    QString m_sndfileReason;
+    AudioCheck m_result;
+    bool m_started = false;
+    bool m_done = false;
+};
 
 /// Whether a check found the type a file of extension ext (with or without its dot, any
 /// letter case) must hold.

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/BatchConversion.h"
 
+#include "converter/ConversionQueue.h"
 #include "converter/NamePool.h"
-#include "files/TypeLists.h"
 #include "files/FileTools.h"
+#include "files/TypeLists.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +58,9 @@ BatchConversion::BatchConversion(FileConverter &converter, QObject *parent)
     , m_converter(converter)
 {
 }
+
+// A queue still running is a child and ends its tool.
+BatchConversion::~BatchConversion() = default;
 
 QString BatchConversion::TargetFor(const QString &source, const QString &resultName,
                                    const BatchSettings &settings, const QString &poolName)
@@ -117,19 +120,26 @@ QList<PlannedTarget> BatchConversion::PlanTargets(const QStringList &sources,
     return plan;
 }
 
-BatchOutcome BatchConversion::Run(BatchRows &rows, const BatchSettings &settings, NamePool *pool)
+void BatchConversion::Start(BatchRows &rows, const BatchSettings &settings, NamePool *pool)
 {
-    BatchOutcome outcome;
+    if (m_queue)
+        return;
+    m_outcome = BatchOutcome();
     m_converter.OverwriteAll = false;
     m_converter.setStopRequested(false);
     if (rows.count() == 0) {
-        outcome.start = BatchOutcome::Start::NoFiles;
-        return outcome;
+        m_outcome.start = BatchOutcome::Start::NoFiles;
+        emit finished(m_outcome);
+        return;
     }
     if (!settings.targetFolder.isEmpty() && !FolderExists(settings.targetFolder)) {
-        outcome.start = BatchOutcome::Start::InvalidTargetFolder;
-        return outcome;
+        m_outcome.start = BatchOutcome::Start::InvalidTargetFolder;
+        emit finished(m_outcome);
+        return;
     }
+    m_rows = &rows;
+    m_pool = pool;
+    m_settings = settings;
     emit runStarted(rows.count());
     m_converter.restartClock();
 
@@ -143,43 +153,67 @@ BatchOutcome BatchConversion::Run(BatchRows &rows, const BatchSettings &settings
     }
     const QList<PlannedTarget> plan = PlanTargets(sources, resultNames, settings, pool);
 
-    int position = 0;
-    for (int i = 0; i < rows.count(); ++i) {
-        // Rows are tried in list order and only the tried one may leave the list, so the row
-        // at i is the plan's next one.
-        const PlannedTarget &planned = plan.at(position);
-        const QString source = rows.source(i);
-        const QString target = planned.target;
-        TakePoolName(pool, settings.usePool);
-        emit fileStarted(source, target, ++position);
-        QCoreApplication::processEvents();
-
-        ConvertResult result;
-        if (planned.refusal.isEmpty()) {
-            result = m_converter.ConvertFile(source, target, false, settings.artist, settings.year,
-                                             settings.album, NameWithoutExtension(target),
-                                             settings.bitrate, settings.show);
-        } else {
-            result.failure = ConvertFailure::Refused;
-            result.reason = planned.refusal;
-        }
-        if (result.ok()) {
-            rows.remove(i);
-            --i;
-            ++outcome.converted;
-            if (settings.deleteSources && targetComplete(source, target, result))
-                QFile::remove(source);
-        } else {
-            ++outcome.failures;
-            rows.markFailed(i, result.reason);
-        }
-        emit fileFinished(source, target, result);
-
-        QCoreApplication::processEvents();
-        if (m_converter.stopRequested()) {
-            outcome.stopped = i + 1 < rows.count();
-            break;
-        }
+    m_queue = new ConversionQueue(m_converter, this);
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        ConversionRequest request;
+        request.source = sources.at(i);
+        request.target = plan.at(i).target;
+        request.artist = settings.artist;
+        request.year = settings.year;
+        request.album = settings.album;
+        request.title = NameWithoutExtension(request.target);
+        request.bitrate = settings.bitrate;
+        request.show = settings.show;
+        m_queue->add(request, plan.at(i).refusal);
     }
-    return outcome;
+    m_converted.assign(size_t(plan.size()), false);
+    connect(m_queue, &ConversionQueue::conversionStarted, this, &BatchConversion::conversionStarted);
+    connect(m_queue, &ConversionQueue::conversionFinished, this, &BatchConversion::conversionFinished);
+    connect(m_queue, &ConversionQueue::finished, this, &BatchConversion::queueFinished);
+    m_queue->start();
+}
+
+int BatchConversion::rowOf(int index) const
+{
+    // A converted row has left the list; the rows of the others keep their order.
+    int row = index;
+    for (int i = 0; i < index; ++i)
+        row -= m_converted[size_t(i)] ? 1 : 0;
+    return row;
+}
+
+void BatchConversion::conversionStarted(int index)
+{
+    TakePoolName(m_pool, m_settings.usePool);
+    const ConversionRequest &request = m_queue->request(index);
+    emit fileStarted(request.source, request.target, index + 1);
+}
+
+void BatchConversion::conversionFinished(int index, const ConvertResult &result)
+{
+    const ConversionRequest &request = m_queue->request(index);
+    const QString source = request.source;
+    const QString target = request.target;
+    const int row = rowOf(index);
+    if (result.ok()) {
+        m_rows->remove(row);
+        m_converted[size_t(index)] = true;
+        ++m_outcome.converted;
+        if (m_settings.deleteSources && targetComplete(source, target, result))
+            QFile::remove(source);
+    } else {
+        ++m_outcome.failures;
+        m_rows->markFailed(row, result.reason);
+    }
+    emit fileFinished(source, target, result);
+}
+
+void BatchConversion::queueFinished(bool stopped)
+{
+    m_outcome.stopped = stopped;
+    m_queue->deleteLater();
+    m_queue = nullptr;
+    m_rows = nullptr;
+    m_pool = nullptr;
+    emit finished(m_outcome);
 }

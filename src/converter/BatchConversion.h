@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
+class ConversionQueue;
 class NamePool;
 
 /// The rows of a batch as the run sees them; the converter window's list implements it.
@@ -58,24 +61,29 @@ struct BatchOutcome
     bool stopped = false; ///< Stop or Cancel ended the batch before its last row
 };
 
-/// Converts the rows of a list one after the other, in list order, through a FileConverter.
-/// Converted rows leave the list; failed rows stay and are counted. Lives in the
-/// user-interface thread and lets the event loop run between files.
+/// Converts the rows of a list one after the other, in list order, as a ConversionQueue of a
+/// FileConverter, driven by its signals. Converted rows leave the list; failed rows stay and
+/// are counted. Lives in the user-interface thread; the event loop runs between the files.
 class BatchConversion : public QObject
 {
     Q_OBJECT
 
 public:
     explicit BatchConversion(FileConverter &converter, QObject *parent = nullptr);
+    /// A batch still running ends its tool.
+    ~BatchConversion() override;
 
-    /// Runs the batch: clears the failure count, OverwriteAll and the stop flag; with no rows
-    /// or a target folder that does not exist it ends at once (start tells which, for the
+    /// Starts the batch: clears OverwriteAll and the stop flag; with no rows or a target
+    /// folder that does not exist it ends at once (the outcome's start tells which, for the
     /// caller's message). Otherwise RunStartTime is set, every row's target is worked out
     /// (PlanTargets), and every row is converted, or failed when its target is refused, until
     /// the rows are done or a stop is asked for; the stop ends the batch after the current
     /// file. Each row takes the pool's top line in its turn, a refused row too. The pool may
-    /// be null.
-    BatchOutcome Run(BatchRows &rows, const BatchSettings &settings, NamePool *pool);
+    /// be null. rows and pool must outlive the run. finished() comes once per call: before
+    /// Start returns when the batch cannot begin, otherwise from the event loop. A call while
+    /// a batch runs is ignored.
+    void Start(BatchRows &rows, const BatchSettings &settings, NamePool *pool);
+    bool isRunning() const { return m_queue != nullptr; }
 
     /// The target path of a row: beside the source or in the target folder, named by
     /// poolName when it is not empty, or by the list's name when a pattern is set, with the
@@ -99,7 +107,20 @@ signals:
     void fileStarted(const QString &source, const QString &target, int position);
     /// A file has been tried; a converted row has already left the list.
     void fileFinished(const QString &source, const QString &target, const ConvertResult &result);
+    /// The batch is over.
+    void finished(const BatchOutcome &outcome);
 
 private:
+    void conversionStarted(int index);
+    void conversionFinished(int index, const ConvertResult &result);
+    void queueFinished(bool stopped);
+    int rowOf(int index) const;
+
     FileConverter &m_converter;
+    ConversionQueue *m_queue = nullptr;
+    BatchRows *m_rows = nullptr;
+    NamePool *m_pool = nullptr;
+    BatchSettings m_settings;
+    BatchOutcome m_outcome;
+    std::vector<bool> m_converted;
 };

@@ -8,6 +8,7 @@
 #include "files/FileTools.h"
 #include "storage/AppFolders.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -197,6 +198,8 @@ public:
             std::fputs("\r\033[K", stderr);
         m_shown = false;
     }
+    /// Puts the line back after a report of an earlier file.
+    void restore() { redraw(QString()); }
 
 private:
     void redraw(const QString &elapsed)
@@ -263,8 +266,11 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
     BatchConversion batch(converter);
     Progress progress;
     const int total = int(o.files.size());
+    int shown = 0;
+    int reported = 0;
     QObject::connect(&batch, &BatchConversion::fileStarted,
                      [&](const QString &source, const QString &target, int position) {
+                         shown = position;
                          progress.show(QStringLiteral("[%1/%2] %3 -> %4")
                                            .arg(position).arg(total).arg(source, target));
                      });
@@ -277,9 +283,22 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
                              put(stdout, QStringLiteral("OK %1 -> %2\n").arg(source, target));
                          else
                              put(stdout, QStringLiteral("FAILED %1: %2\n").arg(source, result.reason));
+                         // The next file may be under way while this one was put in place.
+                         if (++reported < shown)
+                             progress.restore();
                      });
 
-    const BatchOutcome outcome = batch.Run(rows, settings, nullptr);
+    // The batch runs on the application's event loop, which ends with it.
+    BatchOutcome outcome;
+    bool over = false;
+    QObject::connect(&batch, &BatchConversion::finished, [&](const BatchOutcome &result) {
+        outcome = result;
+        over = true;
+        QCoreApplication::exit(0);
+    });
+    batch.Start(rows, settings, nullptr);
+    if (!over)
+        QCoreApplication::exec();
     progress.clear();
     int failed = outcome.failures;
     // Files a Cancel kept from being tried count as failed too, so that every file is named.

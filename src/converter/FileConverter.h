@@ -42,8 +42,10 @@ struct ConvertResult
 
 /// Converts single files with the external tools in the program folder's bin/, working on
 /// copies in the temporary folder; the converter window, import, export and the command line
-/// all convert through one of these. Lives in the user-interface thread; while a tool runs,
-/// the event loop keeps running (see ToolRunner).
+/// all convert through one of these. It holds what the conversions of one user share: the
+/// folders, the overwrite question and OverwriteAll, the clock, the stop flag and the tool
+/// runner whose signals the status window follows. Each conversion is a ConversionJob;
+/// ConvertFile runs one and waits for it. Lives in the user-interface thread.
 class FileConverter : public QObject
 {
     Q_OBJECT
@@ -76,7 +78,8 @@ public:
     /// passed to every tool run. Success needs each tool to end with exit code 0 and to write
     /// an output that CheckAudioFile reads as the stage's type (WAV for a first stage) with the
     /// source's length within LengthTolerance, on a disk that did not run full, and the target
-    /// to end up with the output's size. Reports only through the result.
+    /// to end up with the output's size. Reports only through the result. Waits for the
+    /// conversion (a ConversionJob) with the event loop running: for a single import or export.
     ConvertResult ConvertFile(const QString &source, const QString &target, bool restart,
                               const QString &artist, const QString &year, const QString &album,
                               const QString &title, int bitrate, bool show);
@@ -86,7 +89,8 @@ public:
     /// The stop flag of the tool runner (see ToolRunner::StopRequested).
     bool stopRequested() const;
     void setStopRequested(bool stop);
-    /// Sets the stop flag and ends a running tool at once.
+    /// Sets the stop flag, ends the running tools at once and ends every running conversion
+    /// with ConvertFailure::Stopped (stopAsked()).
     void requestStop();
 
     /// "Yes to all" was answered; cleared at the start of every batch and nowhere else.
@@ -103,14 +107,16 @@ public:
 signals:
     /// Every 100 ms while a tool runs: the elapsed time since RunStartTime.
     void elapsedTimeChanged(const QString &text);
+    /// requestStop() was called.
+    void stopAsked();
 
 private:
-    QString claimStamp(const QStringList &extensions) const;
-    bool toolRanOutOfSpace(const QString &folder) const;
+    friend class ConversionJob;
 
     QString m_binFolder;
     QString m_tempFolder;
     ToolRunner *m_runner = nullptr;
     std::function<OverwriteAnswer(const QString &)> m_question;
     bool m_keepFailed = true;
+    int m_stopCount = 0;
 };

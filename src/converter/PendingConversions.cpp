@@ -3,29 +3,20 @@
 #include "converter/PendingConversions.h"
 
 #include "converter/ConversionTable.h"
+#include "files/ToolJob.h"
 #include "files/TypeLists.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 PendingConversions::PendingConversions(QObject *parent)
     : QObject(parent)
 {
 }
 
-PendingConversions::~PendingConversions()
-{
-    // An encoder still running when the program ends is left to finish its MP3: the user
-    // chose to close anyway. Its process object is let go instead of destroyed, because
-    // destroying it would kill the encoder.
-    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
-        if (process->state() != QProcess::NotRunning) {
-            process->disconnect();
-            process->setParent(nullptr);
-        }
-    }
-}
+// An encoder still running when the program ends is left to finish its MP3: the user chose to
+// close anyway. Its job lets the process run on (see StartMp3Encoding).
+PendingConversions::~PendingConversions() = default;
 
 void PendingConversions::AddPendingConversion(const QString &wav, const QString &mp3)
 {
@@ -40,32 +31,27 @@ bool PendingConversions::StartMp3Encoding(const QString &lame, const QString &wa
         return false;
     const QString mp3 = PathWithoutExtension(wav) + QStringLiteral(".mp3");
 
-    auto *process = new QProcess(this);
-    process->setProgram(lame);
-    process->setArguments(BackgroundMp3Arguments(wav, mp3, artist, album, year, bitrateText));
+    auto *job = new ToolJob(this);
     // No pipes: the encoder must be able to go on writing after the program has ended.
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-
-    m_pairs.push_back(Pair{wav, mp3, process, Encoder::Running});
-    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
+    job->setOutput(ToolJob::Output::Discarded);
+    job->setLetRunOnDestruction(true);
+    m_pairs.push_back(Pair{wav, mp3, job, Encoder::Running});
+    connect(job, &ToolJob::ended, this, [this, job] {
         for (Pair &pair : m_pairs) {
-            if (pair.process == process)
-                pair.encoder = status == QProcess::NormalExit && code == 0 ? Encoder::Succeeded
-                                                                            : Encoder::Failed;
+            if (pair.job == job)
+                pair.encoder = job->succeeded() ? Encoder::Succeeded : Encoder::Failed;
         }
     });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        for (Pair &pair : m_pairs) {
-            if (pair.process == process)
-                pair.encoder = Encoder::Failed;
-        }
-    });
-    process->start();
+    job->start(lame, BackgroundMp3Arguments(wav, mp3, artist, album, year, bitrateText));
     return true;
+}
+
+int PendingConversions::runningEncoders() const
+{
+    int running = 0;
+    for (const Pair &pair : m_pairs)
+        running += pair.encoder == Encoder::Running ? 1 : 0;
+    return running;
 }
 
 bool PendingConversions::mp3Done(const Pair &pair) const
@@ -98,10 +84,10 @@ bool PendingConversions::UpdatePendingConversions()
             ++it;
             continue;
         }
-        if (it->process && it->process->state() == QProcess::NotRunning)
-            it->process->deleteLater();
-        else if (it->process) // still encoding a WAV that was removed by hand
-            connect(it->process, &QProcess::finished, it->process, &QObject::deleteLater);
+        if (it->job && it->job->hasEnded())
+            it->job->deleteLater();
+        else if (it->job) // still encoding a WAV that was removed by hand
+            connect(it->job, &ToolJob::ended, it->job, &QObject::deleteLater);
         it = m_pairs.erase(it);
     }
     return m_pairs.empty();

@@ -8,12 +8,12 @@
 
 #include <vector>
 
-class QProcess;
+class ToolJob;
 
 /// The WAV files that "Record next" hands to the MP3 encoder in the background, each with the
 /// MP3 it is to become. A WAV is deleted once its MP3 is there; the main window checks every
 /// two seconds and once more when it closes. Lives in the user-interface thread; the encoders
-/// are separate processes that may outlive the program.
+/// are tool jobs whose processes may outlive the program.
 class PendingConversions : public QObject
 {
     Q_OBJECT
@@ -42,6 +42,8 @@ public:
     QStringList entries() const;
     int count() const { return int(m_pairs.size()); }
     bool isEmpty() const { return m_pairs.empty(); }
+    /// Encoders started here whose end has not been noticed yet.
+    int runningEncoders() const;
 
 private:
     enum class Encoder { Unknown, Running, Succeeded, Failed };
@@ -49,7 +51,7 @@ private:
     {
         QString wav;
         QString mp3;
-        QProcess *process = nullptr;
+        ToolJob *job = nullptr;
         Encoder encoder = Encoder::Unknown;
     };
     bool mp3Done(const Pair &pair) const;

@@ -3,6 +3,7 @@
 #include "files/FileTools.h"
 
 #include "files/ByteText.h"
+#include "files/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,32 +79,7 @@ bool FileTools::CopyFileData(const QString &source, const QString &target)
         ::close(in);
         return false;
     }
-    bool ok = true;
-    char buffer[kBlock];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        ssize_t done = 0;
-        while (done < got) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                ok = false;
-                break;
-            }
-            done += put;
-        }
-        if (!ok)
-            break;
-    }
+    bool ok = FileCopy::CopyData(in, out, kBlock) == 0;
     ::close(in);
     // A full disk may only show when the data is flushed.
     ok = (::close(out) == 0) && ok;
@@ -294,7 +270,7 @@ qint64 FreeSpaceOf(const QString &path)
     // statfs, as statvfs would read the whole mount table each time for flags not needed here.
     struct statfs info {};
     // A path that is not there yet lies on the file system of its nearest folder that is.
-    while (::statfs(QFile::encodeName(p).constData(), &info) != 0) {
+    while (::statfs(FileSystemName(p).constData(), &info) != 0) {
         if ((errno != ENOENT && errno != ENOTDIR) || p == QLatin1String("/"))
             return -1;
         p = QFileInfo(p).absolutePath();

@@ -2,17 +2,9 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "files/ToolRunner.h"
 
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStringDecoder>
-#include <QTemporaryFile>
-#include <QTimer>
+#include <utility>
 
 namespace {
-constexpr int kTickMs = 100;
-constexpr qsizetype kKeptOutput = 64 * 1024;
-
 QString substitute(QString argument, const QMap<QString, QString> &values)
 {
     // One pass from left to right, so a value is never searched for placeholders again.
@@ -68,138 +60,55 @@ ToolRunner::ToolRunner(QObject *parent)
 {
 }
 
-ToolRunner::~ToolRunner()
-{
-    if (m_process)
-        m_process->kill();
-}
+// The jobs are children and end their tools as they go.
+ToolRunner::~ToolRunner() = default;
 
 void ToolRunner::requestStop()
 {
     StopRequested = true;
-    if (m_process && m_process->state() != QProcess::NotRunning)
-        m_process->kill();
+    for (ToolJob *job : std::as_const(m_jobs))
+        job->stop();
 }
 
-QString ToolRunner::lastOutcomeText() const
+ToolJob *ToolRunner::Start(const QString &tool, const QStringList &arguments, bool show,
+                           const QString &outputFile)
 {
-    switch (m_outcome) {
-    case Outcome::None: return QString();
-    case Outcome::Finished:
-        return m_exitCode == 0 ? QStringLiteral("%1 finished").arg(m_toolName)
-                               : QStringLiteral("%1 exited with code %2").arg(m_toolName).arg(m_exitCode);
-    case Outcome::Crashed: return QStringLiteral("%1 crashed").arg(m_toolName);
-    case Outcome::FailedToStart: return QStringLiteral("cannot start %1").arg(m_toolName);
-    case Outcome::Stopped: return QStringLiteral("%1 was stopped").arg(m_toolName);
-    }
-    return QString();
+    auto *job = new ToolJob(this);
+    job->setWorkingFolder(m_workingFolder);
+    job->setOutput(show ? ToolJob::Output::Shown : ToolJob::Output::File);
+    job->setOutputFile(outputFile);
+    // A flag set directly (the status window closed) ends the tool at its next tick.
+    job->setStopCondition([this] { return StopRequested; });
+    connect(job, &ToolJob::started, this, [this, tool, arguments, show] {
+        StopRequested = false;
+        emit started(tool, arguments, show);
+    });
+    connect(job, &ToolJob::waiting, this, &ToolRunner::waiting);
+    connect(job, &ToolJob::tick, this, &ToolRunner::tick);
+    connect(job, &ToolJob::outputReceived, this, &ToolRunner::outputReceived);
+    connect(job, &ToolJob::ended, this, [this, job] {
+        m_jobs.removeOne(job);
+        m_outcome = job->outcome();
+        m_exitCode = job->exitCode();
+        m_outcomeText = job->outcomeText();
+        m_output = job->output();
+        if (m_outcome != Outcome::FailedToStart)
+            emit finished(m_outcome, m_exitCode);
+        job->deleteLater();
+    });
+    m_jobs << job;
+    job->start(tool, arguments);
+    return job;
 }
 
 bool ToolRunner::RunTool(const QString &tool, const QStringList &arguments, bool show)
 {
     // A second tool while one runs (a click that reached a window during the wait) is
     // refused and leaves the running one's state alone.
-    if (m_process)
+    if (isRunning())
         return false;
-    m_toolName = QFileInfo(tool).fileName();
-    m_exitCode = 0;
     m_output.clear();
-
-    QProcess process;
-    process.setProgram(tool);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(m_workingFolder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // Output nobody watches goes to a file, read once the tool has ended: a pipe would wake
-    // this thread for every progress line the tool writes.
-    QTemporaryFile ownLog;
-    QString logPath;
-    qint64 logStart = 0;
-    if (!show && !m_outputFile.isEmpty()) {
-        logPath = m_outputFile;
-        logStart = qMax<qint64>(0, QFileInfo(logPath).size());
-    } else if (!show && ownLog.open()) {
-        logPath = ownLog.fileName();
-    }
-    if (!logPath.isEmpty())
-        process.setStandardOutputFile(logPath, QIODevice::Append);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        m_outcome = Outcome::FailedToStart;
-        return false;
-    }
-    StopRequested = false;
-    m_process = &process;
-    emit started(tool, arguments, show);
-
-    QEventLoop loop;
-    QTimer ticker;
-    ticker.setInterval(kTickMs);
-    bool ended = false;
-    bool stopped = false;
-    bool announced = false;
-    QStringDecoder decoder(QStringDecoder::System);
-
-    connect(&process, &QProcess::readyRead, this, [&] {
-        const QByteArray chunk = process.readAll();
-        m_output += chunk;
-        if (m_output.size() > kKeptOutput)
-            m_output.remove(0, m_output.size() - kKeptOutput);
-        emit outputReceived(decoder.decode(chunk));
-    });
-    connect(&process, &QProcess::finished, &loop, [&] {
-        ended = true;
-        loop.quit();
-    });
-    connect(&ticker, &QTimer::timeout, this, [&] {
-        if (StopRequested) {
-            stopped = true;
-            process.kill();
-            return;
-        }
-        if (!announced) {
-            announced = true;
-            emit waiting();
-        }
-        emit tick();
-    });
-
-    ticker.start();
-    if (process.state() == QProcess::NotRunning)
-        ended = true;
-    if (!ended)
-        loop.exec();
-    ticker.stop();
-    // A kill is not yet a reaped process; wait for it so that nothing outlives the call.
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(-1);
-    QByteArray rest;
-    if (logPath.isEmpty()) {
-        rest = process.readAll();
-    } else {
-        QFile log(logPath);
-        if (log.open(QIODevice::ReadOnly)) {
-            log.seek(qMax(logStart, log.size() - kKeptOutput));
-            rest = log.readAll();
-        }
-    }
-    m_output += rest;
-    if (m_output.size() > kKeptOutput)
-        m_output.remove(0, m_output.size() - kKeptOutput);
-    if (!rest.isEmpty())
-        emit outputReceived(decoder.decode(rest));
-    m_process = nullptr;
-
-    stopped = stopped || StopRequested;
-    if (stopped && process.exitStatus() == QProcess::CrashExit) {
-        m_outcome = Outcome::Stopped;
-    } else if (process.exitStatus() == QProcess::CrashExit) {
-        m_outcome = Outcome::Crashed;
-    } else {
-        m_outcome = Outcome::Finished;
-        m_exitCode = process.exitCode();
-    }
-    emit finished(m_outcome, m_exitCode);
+    m_exitCode = 0;
+    Start(tool, arguments, show, m_outputFile)->waitForEnded();
     return m_outcome == Outcome::Finished && m_exitCode == 0;
 }

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "storage/InitFileStore.h"
 
-#include "files/AtomicFile.h"
 #include "files/ByteText.h"
 #include "files/FileTools.h"
+#include "files/SafeFile.h"
 
 #include <QByteArrayView>
 
@@ -258,7 +258,7 @@ QByteArray InitFileStore::fileBytes() const
 
 bool InitFileStore::Save(const QString &path) const
 {
-    return AtomicFile::Write(path, fileBytes());
+    return SafeFile::Write(path, fileBytes()).ok;
 }
 
 void InitFileStore::Clear()

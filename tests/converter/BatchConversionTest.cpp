@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 // The converter list's rows: the sources and the names the list shows for them.
@@ -67,6 +69,17 @@ protected:
         }
         return paths;
     }
+    // Runs a batch to its end, the event loop turning meanwhile.
+    BatchOutcome run(BatchRows &rows, const BatchSettings &settings, NamePool *pool)
+    {
+        std::optional<BatchOutcome> outcome;
+        const auto connection = QObject::connect(m_batch.get(), &BatchConversion::finished,
+                                                 [&](const BatchOutcome &o) { outcome = o; });
+        m_batch->Start(rows, settings, pool);
+        EXPECT_TRUE(WaitFor([&] { return outcome.has_value(); }, 120000));
+        QObject::disconnect(connection);
+        return outcome.value_or(BatchOutcome());
+    }
     QStringList musicFiles() const
     {
         return QDir(music()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -87,7 +100,7 @@ TEST_F(BatchConversionTest, BesideTheSources)
     ListRows rows(sounds({"a.mp3", "b.wav"}), TargetNamingInput());
     int announced = 0;
     QObject::connect(m_batch.get(), &BatchConversion::runStarted, [&](int n) { announced = n; });
-    const BatchOutcome outcome = m_batch->Run(rows, BatchSettings(), nullptr);
+    const BatchOutcome outcome = run(rows, BatchSettings(), nullptr);
     EXPECT_EQ(outcome.start, BatchOutcome::Start::Ran);
     EXPECT_EQ(outcome.converted, 2);
     EXPECT_EQ(outcome.failures, 0);
@@ -98,20 +111,54 @@ TEST_F(BatchConversionTest, BesideTheSources)
     EXPECT_EQ(ProbeFile(music() + "b.mp3").tags.value("title"), "b");
 }
 
+// The batch returns at once and runs from its caller's event loop, with no loop of its own:
+// its files, its tools' ticks and its end all come at the depth of the caller's loop.
+TEST_F(BatchConversionTest, RunsOnTheCallersEventLoop)
+{
+    m_tools.replace("lame", "lame-slow.sh");
+    qputenv("SLOW_LAME_GATE", QFile::encodeName(root() + "gate"));
+    ListRows rows(sounds({"a.wav", "b.wav"}), TargetNamingInput());
+    QList<int> levels;
+    int ticks = 0;
+    const auto note = [&] { levels << QThread::currentThread()->loopLevel(); };
+    QObject::connect(m_batch.get(), &BatchConversion::fileStarted, note);
+    QObject::connect(m_batch.get(), &BatchConversion::fileFinished, note);
+    QObject::connect(&m_converter->runner(), &ToolRunner::tick, [&] {
+        note();
+        if (++ticks == 3)
+            WriteAll(root() + "gate", "");
+    });
+    std::optional<BatchOutcome> outcome;
+    QObject::connect(m_batch.get(), &BatchConversion::finished, [&](const BatchOutcome &o) {
+        note();
+        outcome = o;
+    });
+    m_batch->Start(rows, BatchSettings(), nullptr);
+    EXPECT_TRUE(m_started.isEmpty());
+    const bool over = WaitFor([&] { return outcome.has_value(); }, 60000);
+    qunsetenv("SLOW_LAME_GATE");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(outcome->converted, 2);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(levels.size(), 4 + ticks + 1);
+    for (int level : levels)
+        EXPECT_EQ(level, 0);
+}
+
 // An empty list or a target folder that does not exist ends the batch before any file.
 TEST_F(BatchConversionTest, NothingToDo)
 {
     ListRows none({}, TargetNamingInput());
     m_converter->OverwriteAll = true;
     m_converter->setStopRequested(true);
-    EXPECT_EQ(m_batch->Run(none, BatchSettings(), nullptr).start, BatchOutcome::Start::NoFiles);
+    EXPECT_EQ(run(none, BatchSettings(), nullptr).start, BatchOutcome::Start::NoFiles);
     EXPECT_FALSE(m_converter->OverwriteAll);
     EXPECT_FALSE(m_converter->stopRequested());
 
     ListRows rows(sounds({"a.wav"}), TargetNamingInput());
     BatchSettings settings;
     settings.targetFolder = root() + "nowhere/";
-    EXPECT_EQ(m_batch->Run(rows, settings, nullptr).start, BatchOutcome::Start::InvalidTargetFolder);
+    EXPECT_EQ(run(rows, settings, nullptr).start, BatchOutcome::Start::InvalidTargetFolder);
     EXPECT_EQ(rows.count(), 1);
     EXPECT_TRUE(m_started.isEmpty());
 }
@@ -131,7 +178,7 @@ TEST_F(BatchConversionTest, PatternAndPoolNames)
     settings.targetFolder = root() + "out";
     settings.patternSet = true;
     settings.usePool = true;
-    EXPECT_EQ(m_batch->Run(rows, settings, &pool).converted, 2);
+    EXPECT_EQ(run(rows, settings, &pool).converted, 2);
     EXPECT_EQ(pool.lines(), QStringList({"third"}));
     EXPECT_EQ(QDir(root() + "out").entryList(QDir::Files, QDir::Name),
               QStringList({"Track 01.mp3", "Track 02.mp3"}));
@@ -141,7 +188,7 @@ TEST_F(BatchConversionTest, PatternAndPoolNames)
     ListRows pooled(sources, naming, &pool);
     settings.patternSet = false;
     settings.targetFolder.clear();
-    EXPECT_EQ(m_batch->Run(pooled, settings, &pool).converted, 2);
+    EXPECT_EQ(run(pooled, settings, &pool).converted, 2);
     EXPECT_TRUE(pool.lines().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(music() + "third.mp3"));
     EXPECT_TRUE(QFileInfo::exists(music() + "y.mp3"));
@@ -162,7 +209,7 @@ TEST_F(BatchConversionTest, BadSourcesDoNotStopTheBatch)
                      [&](const QString &, const QString &, const ConvertResult &r) { reasons << r.reason; });
     BatchSettings settings;
     settings.deleteSources = true;
-    const BatchOutcome outcome = m_batch->Run(rows, settings, nullptr);
+    const BatchOutcome outcome = run(rows, settings, nullptr);
     EXPECT_EQ(outcome.failures, 4);
     EXPECT_EQ(outcome.converted, 1);
     EXPECT_EQ(rows.m_sources, sources.mid(0, 4));
@@ -183,7 +230,7 @@ TEST_F(BatchConversionTest, StopEndsTheBatchAfterTheCurrentFile)
         if (current.endsWith("hang.wav"))
             m_converter->requestStop();
     });
-    const BatchOutcome outcome = m_batch->Run(rows, BatchSettings(), nullptr);
+    const BatchOutcome outcome = run(rows, BatchSettings(), nullptr);
     EXPECT_EQ(outcome.converted, 1);
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_TRUE(outcome.stopped);
@@ -204,7 +251,7 @@ TEST_F(BatchConversionTest, CancelEndsTheBatch)
         return OverwriteAnswer::Cancel;
     });
     m_converter->OverwriteAll = true;
-    const BatchOutcome outcome = m_batch->Run(rows, BatchSettings(), nullptr);
+    const BatchOutcome outcome = run(rows, BatchSettings(), nullptr);
     EXPECT_EQ(asked, QStringList({"b.mp3"}));
     EXPECT_EQ(outcome.converted, 1);
     EXPECT_EQ(outcome.failures, 1);
@@ -230,7 +277,7 @@ TEST_F(BatchConversionTest, DeleteSourcesOnlyAfterCompleteTarget)
     BatchSettings settings;
     settings.targetFolder = disk.path();
     settings.deleteSources = true;
-    const BatchOutcome outcome = m_batch->Run(rows, settings, nullptr);
+    const BatchOutcome outcome = run(rows, settings, nullptr);
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.converted, 1);
     EXPECT_TRUE(QFileInfo::exists(big));
@@ -255,7 +302,7 @@ TEST_F(BatchConversionTest, PoolNamesPlannedAndTakenOnce)
     settings.usePool = true;
     settings.deleteSources = true;
     m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::YesToAll; });
-    const BatchOutcome outcome = m_batch->Run(rows, settings, &pool);
+    const BatchOutcome outcome = run(rows, settings, &pool);
     EXPECT_EQ(outcome.converted, 2);
     EXPECT_EQ(outcome.failures, 3);
     EXPECT_EQ(pool.lines(), QStringList({"left"}));
@@ -282,7 +329,7 @@ TEST_F(BatchConversionTest, StopKeepsThePoolLinesOfRowsNotTried)
     });
     BatchSettings settings;
     settings.usePool = true;
-    const BatchOutcome outcome = m_batch->Run(rows, settings, &pool);
+    const BatchOutcome outcome = run(rows, settings, &pool);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(m_started, QStringList({"1 one.mp3", "2 hang.mp3"}));
     EXPECT_EQ(pool.lines(), QStringList({"three"}));

@@ -168,6 +168,13 @@ protected:
         return conv->LisFiles->visualItemRect(conv->LisFiles->topLevelItem(row)).center();
     }
 
+    /// Clicks Convert and waits until the run is over and its closing messages are answered.
+    void convertClick()
+    {
+        conv->BtnConvert->click();
+        EXPECT_TRUE(WaitFor([&] { return !conv->IsConverting(); }, 120000));
+    }
+
     void chooseFormat(const QString &item)
     {
         conv->CbbTargetFormat->setCurrentIndex(conv->CbbTargetFormat->findText(item));
@@ -660,7 +667,7 @@ TEST_F(ConverterWindow, UserConvertsFiles)
     QFile::remove(broken);
 
     ModalAnswer answer({"Yes", "OK"});
-    conv->BtnConvert->click();
+    convertClick();
     ASSERT_EQ(answer.seen().size(), 2);
     EXPECT_EQ(answer.seen()[0].text, "The file '" + out + "Song 02.mp3' does already exist. Overwrite it?");
     EXPECT_EQ(answer.seen()[0].title, QString("Confirmation"));
@@ -699,7 +706,7 @@ TEST_F(ConverterWindow, MixedPairBesideSourcesAndAutoClose)
     conv->ChkAutoClose->setChecked(true);
 
     ModalAnswer answer;
-    conv->BtnConvert->click();
+    convertClick();
     EXPECT_TRUE(answer.seen().isEmpty());
     EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);
     EXPECT_GT(QFileInfo(files.path() + "/a.wav").size(), 1000);
@@ -726,7 +733,7 @@ TEST_F(ConverterWindow, OverwriteAnswers)
     chooseFormat("OGG");
     {
         ModalAnswer answer({"YesToAll"});
-        conv->BtnConvert->click();
+        convertClick();
         EXPECT_EQ(answer.seen().size(), 1);
         EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);
         EXPECT_GT(QFileInfo(out + "c.ogg").size(), 1000);
@@ -737,7 +744,7 @@ TEST_F(ConverterWindow, OverwriteAnswers)
     {
         // The flag belongs to one run: the next run asks again.
         ModalAnswer answer({"No", "Cancel", "OK"});
-        conv->BtnConvert->click();
+        convertClick();
         ASSERT_EQ(answer.seen().size(), 3);
         EXPECT_TRUE(answer.seen()[1].text.contains("b.ogg"));
         EXPECT_EQ(answer.seen()[2].text, QString("Failed to convert 2 files!"));
@@ -757,7 +764,7 @@ TEST_F(ConverterWindow, BatchUsesUpPoolLines)
     conv->EdtFileName->setText("Take %c");
     chooseFormat("FLAC");
     ModalAnswer answer;
-    conv->BtnConvert->click();
+    convertClick();
     EXPECT_TRUE(answer.seen().isEmpty());
     EXPECT_TRUE(QFile::exists(files.path() + "/Take 01.flac"));
     EXPECT_TRUE(QFile::exists(files.path() + "/Take 02.flac"));
@@ -771,7 +778,7 @@ TEST_F(ConverterWindow, NothingToConvert)
     showConverter();
     {
         ModalAnswer answer({"OK", ""});
-        conv->BtnConvert->click();
+        convertClick();
         ASSERT_EQ(answer.seen().size(), 2);
         EXPECT_EQ(answer.seen()[0].text, QString("No files selected!"));
         EXPECT_EQ(answer.seen()[1].className, QString("QFileDialog"));
@@ -781,7 +788,7 @@ TEST_F(ConverterWindow, NothingToConvert)
     conv->CbbTargetDir->setEditText(files.path() + "/nowhere/");
     {
         ModalAnswer answer({"OK"});
-        conv->BtnConvert->click();
+        convertClick();
         ASSERT_EQ(answer.seen().size(), 1);
         EXPECT_EQ(answer.seen()[0].text, QString("Target folder does not exist!"));
     }
@@ -910,7 +917,7 @@ TEST_F(ConverterWindow, FullDiskKeepsSources)
     conv->ChkAutoClose->setChecked(true);
 
     ModalAnswer answer({"OK"});
-    conv->BtnConvert->click();
+    convertClick();
     const int failed = conv->LisFiles->topLevelItemCount();
     ASSERT_GE(failed, 1);
     ASSERT_EQ(answer.seen().size(), 1);
@@ -946,7 +953,7 @@ TEST_F(ConverterWindow, TextFileIsNoSound)
     chooseFormat("MP3");
     conv->ChbDeleteSource->setChecked(true);
     ModalAnswer answer({"OK"});
-    conv->BtnConvert->click();
+    convertClick();
     ASSERT_EQ(answer.seen().size(), 1);
     EXPECT_EQ(answer.seen()[0].text, QString("Failed to convert 1 files!"));
     EXPECT_EQ(captions(), QStringList({"text.wav"}));
@@ -974,7 +981,7 @@ TEST_F(ConverterWindow, BatchKeepsItsOwnFiles)
     conv->ChbDeleteSource->setChecked(true);
     {
         ModalAnswer answer({"YesToAll", "OK"});
-        conv->BtnConvert->click();
+        convertClick();
         ASSERT_EQ(answer.seen().size(), 2);
         EXPECT_EQ(answer.seen()[1].text, QString("Failed to convert 1 files!"));
     }
@@ -999,7 +1006,7 @@ TEST_F(ConverterWindow, BatchKeepsItsOwnFiles)
     chooseFormat("<MP3-WAV>");
     {
         ModalAnswer answer({"YesToAll", "OK"});
-        conv->BtnConvert->click();
+        convertClick();
         ASSERT_EQ(answer.seen().size(), 1);
         EXPECT_EQ(answer.seen()[0].text, QString("Failed to convert 2 files!"));
     }
@@ -1021,7 +1028,7 @@ TEST_F(ConverterWindow, BatchKeepsItsOwnFiles)
     chooseFormat("OGG");
     {
         ModalAnswer answer({"OK"});
-        conv->BtnConvert->click();
+        convertClick();
         ASSERT_EQ(answer.seen().size(), 1);
     }
     EXPECT_EQ(conv->RowFailure(0), QString("the name ../escape.ogg leads out of the target folder"));
@@ -1030,7 +1037,7 @@ TEST_F(ConverterWindow, BatchKeepsItsOwnFiles)
     // The next run converts it under the next name, and the row leaves the list unmarked.
     {
         ModalAnswer answer;
-        conv->BtnConvert->click();
+        convertClick();
         EXPECT_TRUE(answer.seen().isEmpty());
     }
     EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);

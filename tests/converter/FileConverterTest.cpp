@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -239,6 +241,32 @@ TEST_F(FileConverterTest, StopLeavesOldTarget)
     EXPECT_TRUE(times.value(0) == "00:00:00" || times.value(0) == "00:00:01") << times.value(0).toStdString();
     EXPECT_EQ(tempFiles().size(), 1);
     EXPECT_EQ(FileConverter::ElapsedText(3725), "01:02:05");
+}
+
+// Stop ends a conversion at once also while its source is being checked, which for some
+// types means a run of ffprobe: the check ends, and no tool runs.
+TEST_F(FileConverterTest, StopDuringTheCheck)
+{
+    const QString source = music() + "a.m4a";
+    ASSERT_TRUE(WriteAll(source, "not looked at by a real ffprobe"));
+    m_tools.replace("ffprobe", "hangs.sh");
+    const QString pidFile = root() + "pid";
+    qputenv("HANG_PID_FILE", QFile::encodeName(pidFile));
+    QTimer person;
+    person.setInterval(10);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        if (QFileInfo::exists(pidFile)) {
+            person.stop();
+            m_converter->requestStop();
+        }
+    });
+    person.start();
+    const ConvertResult result = convert(source, music() + "a.mp3");
+    qunsetenv("HANG_PID_FILE");
+    EXPECT_EQ(result.failure, ConvertFailure::Stopped) << result.reason.toStdString();
+    EXPECT_FALSE(::kill(pid_t(ReadAll(pidFile).trimmed().toLongLong()), 0) == 0);
+    EXPECT_TRUE(m_ran.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(music() + "a.mp3"));
 }
 
 // Working files of an earlier run that carry this run's time stamp never count as its result.

@@ -100,8 +100,8 @@ TEST_F(PendingConversionsTest, FailedEncoderKeepsWav)
         const QString wav = at("take.wav");
         ASSERT_TRUE(WriteToneWav(wav));
         ASSERT_TRUE(start(list, wav));
-        // Let the encoder end and its end be noticed.
-        WaitFor([] { return false; }, 500);
+        // Until the encoder has ended and its end has been noticed.
+        ASSERT_TRUE(WaitFor([&] { return list.runningEncoders() == 0; }, 10000));
         EXPECT_FALSE(list.UpdatePendingConversions());
         EXPECT_TRUE(QFileInfo::exists(wav));
         EXPECT_EQ(list.count(), 1);

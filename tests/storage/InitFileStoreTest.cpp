@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "storage/InitFileStore.h"
 
+#include "FsyncWatch.h"
 #include "TestFolders.h"
 #include "files/ByteText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -251,6 +253,32 @@ TEST_F(InitFileStoreTest, FailedSaveKeepsOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
 
     EXPECT_FALSE(other.Save(path("missing-folder/s.ini")));
+}
+
+// The new settings reach the disk before they take the file's name, and the folder is
+// flushed after: a power cut while saving leaves the old settings or the new ones, whole.
+TEST_F(InitFileStoreTest, SaveIsDurableBeforeItReplaces)
+{
+    InitFileStore store(Mode::Xml);
+    store.WriteString("A", "old");
+    ASSERT_TRUE(store.Save(path("s.ini")));
+    const QByteArray before = ReadAll(path("s.ini"));
+
+    struct Flush { QString path; QByteArray file; };
+    QList<Flush> flushes;
+    FsyncWatch::SetObserver([&](const QString &flushed) { flushes << Flush{flushed, ReadAll(path("s.ini"))}; });
+    InitFileStore other(Mode::Xml);
+    other.WriteString("A", "new");
+    const bool saved = other.Save(path("s.ini"));
+    FsyncWatch::SetObserver(nullptr);
+    ASSERT_TRUE(saved);
+    const QByteArray after = ReadAll(path("s.ini"));
+    const QString folder = QFileInfo(m_dir.path()).canonicalFilePath();
+    ASSERT_EQ(flushes.size(), 2);
+    EXPECT_NE(flushes[0].path, folder);
+    EXPECT_EQ(flushes[0].file, before);
+    EXPECT_EQ(flushes[1].path, folder);
+    EXPECT_EQ(flushes[1].file, after);
 }
 
 // A full disk makes Save fail without cutting the old file short.

@@ -4,13 +4,15 @@
 
 #include "converter/BatchConversion.h"
 #include "converter/FileConverter.h"
-#include "files/TypeLists.h"
+#include "converter/NamePool.h"
+#include "converter/ui/ConversionStatus.h"
 #include "converter/ui/FileListView.h"
-#include "converter/ui/TFrmFilePool.h"
-#include "converter/ui/TFrmProgress.h"
+#include "converter/ui/NamePoolSource.h"
 #include "files/FileTools.h"
+#include "files/TypeLists.h"
+#include "presentation/ui/AppContext.h"
 #include "presentation/ui/Named.h"
-#include "shell/ui/TFrmMain.h"
+#include "storage/AppFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +29,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -92,10 +93,11 @@ public:
 private:
     QTreeWidget *m_list;
 };
+} // namespace
 
 // Keeps the list and its controls still while a batch runs through them; the status window,
 // a window of its own, stays usable.
-class ControlsFrozen
+class TFrmConvert::ControlsFrozen
 {
 public:
     explicit ControlsFrozen(QWidget *window)
@@ -118,11 +120,10 @@ public:
 private:
     QList<QPointer<QWidget>> m_frozen;
 };
-} // namespace
 
-TFrmConvert::TFrmConvert(TFrmMain *main)
-    : QDialog(main)
-    , m_main(main)
+TFrmConvert::TFrmConvert(AppContext &context)
+    : QDialog(context.mainWindow())
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TFrmConvert"));
     setWindowTitle(QStringLiteral("Pellmore Wavorin - Audio converter"));
@@ -208,7 +209,18 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
     button(BtnConvert, "BtnConvert", QStringLiteral("Convert files"));
     button(BtnExit, "BtnExit", QStringLiteral("Exit"));
 
-    m_converter = new FileConverter(m_main->folders().binFolder(), m_main->tempFolder(), this);
+    m_converter = new FileConverter(m_context.folders().binFolder(), m_context.folders().tempFolder(), this);
+    m_batch = new BatchConversion(*m_converter, this);
+    connect(m_batch, &BatchConversion::finished, this, &TFrmConvert::batchFinished);
+    connect(m_batch, &BatchConversion::runStarted, this, [this](int count) {
+        if (m_status)
+            m_status->BeginRun(count);
+    });
+    connect(m_batch, &BatchConversion::fileStarted, this,
+            [this](const QString &source, const QString &target, int position) {
+                if (m_status)
+                    m_status->ShowFile(source, target, position, this);
+            });
     m_converter->setOverwriteQuestion([this](const QString &target) {
         switch (askOverwrite(target)) {
         case DialogAnswer::Yes: return OverwriteAnswer::Yes;
@@ -249,11 +261,13 @@ TFrmConvert::TFrmConvert(TFrmMain *main)
             &TFrmConvert::LisFilesSelectItem);
 }
 
+TFrmConvert::~TFrmConvert() = default;
+
 void TFrmConvert::buildImgList()
 {
     // Two small pictures drawn for the screen's scale on a 16 x 16 grid: a note for files, and
     // a list with a sorting arrow for the column headers.
-    const int size = m_main->ScaleForScreen(16);
+    const int size = m_context.ScaleForScreen(16);
     auto picture = [size](const std::function<void(QPainter &)> &draw) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
@@ -292,7 +306,7 @@ void TFrmConvert::showEvent(QShowEvent *event)
 
 void TFrmConvert::applyTexts()
 {
-    const KeptTexts kept = m_main->ApplySection(this, QStringLiteral("FrmConv"));
+    const KeptTexts kept = m_context.ApplySection(this, QStringLiteral("FrmConv"));
     m_aMIvalidDir = kept.value(QStringLiteral("FrmConv.m_aMIvalidDir"));
     m_aMFileExists = kept.value(QStringLiteral("FrmConv.m_aMFileExists"));
     m_aMNoFiles = kept.value(QStringLiteral("FrmConv.m_aMNoFiles"));
@@ -317,7 +331,7 @@ void TFrmConvert::resizeEvent(QResizeEvent *event)
 
 void TFrmConvert::FormResize()
 {
-    auto s = [this](int n) { return m_main->ScaleForScreen(n); };
+    auto s = [this](int n) { return m_context.ScaleForScreen(n); };
     const int w = width();
     const int h = height();
     const int middle = w / 2;
@@ -450,7 +464,7 @@ QStringList TFrmConvert::TargetNames() const
 
 void TFrmConvert::CbbTargetFormatClick()
 {
-    const QStringList names = ::TargetNames(SourcePaths(), CurrentNaming(), m_main->FrmFilePool());
+    const QStringList names = ::TargetNames(SourcePaths(), CurrentNaming(), namePool());
     for (int row = 0; row < names.size(); ++row)
         LisFiles->topLevelItem(row)->setText(kTarget, names.at(row));
 }
@@ -701,27 +715,32 @@ void TFrmConvert::AddTargetFolder(const QString &path, bool top)
     m_updatingHistory = false;
 }
 
+NamePool *TFrmConvert::namePool() const
+{
+    return m_pool ? m_pool->namePool() : nullptr;
+}
+
 void TFrmConvert::BtnFilenamePoolClick()
 {
-    if (m_main->FrmFilePool()->exec() != QDialog::Rejected)
+    if (m_pool && m_pool->EditPool())
         CbbTargetFormatClick();
 }
 
 void TFrmConvert::BtnExitClick()
 {
-    const bool endsAnyway = m_main->openConverterFlag();
+    const bool endsAnyway = m_context.openConverterFlag();
     accept();
     if (!endsAnyway)
-        m_main->MenExitClick();
+        m_context.exitProgram();
 }
 
 int TFrmConvert::askOverwrite(const QString &target)
 {
     QString question = m_aMFileExists;
     question.replace(QLatin1String("%s"), target);
-    return m_main->ShowMessageDialog(question, DialogKind::Confirmation,
-                                     DialogButton::Yes | DialogButton::No | DialogButton::YesToAll
-                                         | DialogButton::Cancel);
+    return m_context.ShowMessageDialog(question, DialogKind::Confirmation,
+                                       DialogButton::Yes | DialogButton::No | DialogButton::YesToAll
+                                           | DialogButton::Cancel);
 }
 
 bool TFrmConvert::ConvertFile(const QString &source, const QString &target, bool restart,
@@ -729,8 +748,8 @@ bool TFrmConvert::ConvertFile(const QString &source, const QString &target, bool
                               const QString &title, int bitrate, bool show)
 {
     applyTexts();
-    TFrmProgress *progress = m_main->FrmProgress();
-    progress->Follow(m_converter, isVisible() ? static_cast<QWidget *>(this) : m_main);
+    if (m_status)
+        m_status->Follow(m_converter, isVisible() ? static_cast<QWidget *>(this) : m_context.mainWindow());
     return m_converter
         ->ConvertFile(source, target, restart, artist, year, album, title, bitrate, show)
         .ok();
@@ -752,52 +771,47 @@ void TFrmConvert::BtnConvertClick()
     settings.show = ChbConverter->isChecked();
     settings.deleteSources = ChbDeleteSource->isChecked();
 
-    TFrmProgress *progress = m_main->FrmProgress();
-    progress->Follow(m_converter, this);
-    BatchConversion batch(*m_converter);
-    connect(&batch, &BatchConversion::runStarted, progress, [progress](int count) {
-        progress->PrbStatus->setMaximum(count);
-        progress->PrbStatus->setValue(0);
-    });
-    connect(&batch, &BatchConversion::fileStarted, this,
-            [this, progress](const QString &source, const QString &target, int position) {
-                progress->LblFile->setText(source);
-                progress->LblDest->setText(QStringLiteral("=> ") + target);
-                progress->PrbStatus->setValue(position);
-                progress->ShowOver(this);
-            });
+    if (m_status)
+        m_status->Follow(m_converter, this);
 
     // Marks of an earlier run no longer hold.
     for (int row = 0; row < LisFiles->topLevelItemCount(); ++row)
         setRowFailure(LisFiles->topLevelItem(row), QString());
-    ListRows rows(LisFiles);
-    BatchOutcome outcome;
-    {
-        m_running = true;
-        ControlsFrozen frozen(this);
-        outcome = batch.Run(rows, settings, m_main->FrmFilePool());
-        m_running = false;
-    }
+    m_rows = std::make_unique<ListRows>(LisFiles);
+    m_running = true;
+    // The window stays modal and keeps its list still while the batch runs through it; the
+    // status window, a window of its own, stays usable.
+    m_frozen = std::make_unique<ControlsFrozen>(this);
+    m_batch->Start(*m_rows, settings, namePool());
+}
+
+void TFrmConvert::batchFinished(const BatchOutcome &outcome)
+{
+    m_frozen.reset();
     switch (outcome.start) {
     case BatchOutcome::Start::NoFiles:
-        m_main->ShowMessageDialog(m_aMNoFiles, DialogKind::Error, DialogButton::OK);
+        m_context.ShowMessageDialog(m_aMNoFiles, DialogKind::Error, DialogButton::OK);
         BtnAddClick();
+        m_running = false;
         return;
     case BatchOutcome::Start::InvalidTargetFolder:
-        m_main->ShowMessageDialog(m_aMIvalidDir, DialogKind::Error, DialogButton::OK);
+        m_context.ShowMessageDialog(m_aMIvalidDir, DialogKind::Error, DialogButton::OK);
+        m_running = false;
         return;
     case BatchOutcome::Start::Ran:
         break;
     }
-    progress->CloseRun();
+    if (m_status)
+        m_status->CloseRun();
     const int selected = firstSelectedRow();
     if (selected >= 0)
         LisFiles->setToolTip(RowDetails(selected));
     if (outcome.failures > 0) {
         QString message = m_aMFailedToConvert;
         message.replace(QLatin1String("%d"), QString::number(outcome.failures));
-        m_main->ShowMessageDialog(message, DialogKind::Error, DialogButton::OK);
+        m_context.ShowMessageDialog(message, DialogKind::Error, DialogButton::OK);
     }
+    m_running = false;
     if (LisFiles->topLevelItemCount() == 0 && ChkAutoClose->isChecked())
         accept();
 }
@@ -820,6 +834,6 @@ void TFrmConvert::done(int result)
         return;
     QDialog::done(result);
     // Started to convert only, the program ends with its converter.
-    if (m_main->openConverterFlag())
-        QTimer::singleShot(0, m_main, &TFrmMain::MenExitClick);
+    if (m_context.openConverterFlag())
+        QTimer::singleShot(0, m_context.mainWindow(), [context = &m_context] { context->exitProgram(); });
 }

@@ -9,6 +9,12 @@
 #include <QList>
 #include <QUrl>
 
+#include <memory>
+
+class AppContext;
+class BatchConversion;
+class BatchRows;
+class ConversionStatus;
 class FileConverter;
 class FileListView;
 class QCheckBox;
@@ -19,16 +25,26 @@ class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFrmMain;
+class NamePool;
+class NamePoolSource;
+struct BatchOutcome;
 
 /// The batch converter window: a list of source files, the naming of their results, the
-/// target folder with its history, and the run that converts them.
+/// target folder with its history, and the run that converts them. It reaches the program
+/// through the application context, the status window through a ConversionStatus and the
+/// filename pool through a NamePoolSource, which the shell hands it after creating them.
 class TFrmConvert : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFrmConvert(TFrmMain *main);
+    explicit TFrmConvert(AppContext &context);
+    ~TFrmConvert() override;
+
+    /// Where runs show their progress; until it is set they show none.
+    void setConversionStatus(ConversionStatus &status) { m_status = &status; }
+    /// Where the names of "Use filename pool" come from; until it is set there are none.
+    void setNamePoolSource(NamePoolSource &pool) { m_pool = &pool; }
 
     /// Appends a row for one file; its result name shows the source's own name until the
     /// caller recomputes the names with CbbTargetFormatClick.
@@ -42,16 +58,19 @@ public:
     /// type list are added, in order.
     void DropFiles(const QStringList &paths);
 
-    /// Converts one file as a batch, an import or an export does, with this window's overwrite
-    /// question and status window: texts are applied first, so that the question is in the
-    /// current language even when the window was never shown. Returns true when the target
-    /// was written completely.
+    /// Converts one file as an import or an export does, with this window's overwrite question
+    /// and status window, and waits for it with the event loop running: texts are applied
+    /// first, so that the question is in the current language even when the window was never
+    /// shown. Returns true when the target was written completely.
     bool ConvertFile(const QString &source, const QString &target, bool restart,
                      const QString &artist, const QString &year, const QString &album,
                      const QString &title, int bitrate, bool show);
     /// The converter every conversion of the program goes through; it holds OverwriteAll,
     /// RunStartTime and the stop flag.
     FileConverter &Converter() { return *m_converter; }
+    /// A run started by the Convert button is under way: from the click until its closing
+    /// messages have been answered.
+    bool IsConverting() const { return m_running; }
 
     /// The naming inputs as the controls hold them now.
     TargetNamingInput CurrentNaming() const;
@@ -149,9 +168,17 @@ private:
     void LisFilesSelectItem(const QItemSelection &selected, const QItemSelection &deselected);
     void dropUrls(const QList<QUrl> &urls);
     int firstSelectedRow() const;
+    void batchFinished(const BatchOutcome &outcome);
+    NamePool *namePool() const;
 
-    TFrmMain *m_main;
+    AppContext &m_context;
+    ConversionStatus *m_status = nullptr;
+    NamePoolSource *m_pool = nullptr;
     FileConverter *m_converter = nullptr;
+    BatchConversion *m_batch = nullptr;
+    std::unique_ptr<BatchRows> m_rows;
+    class ControlsFrozen;
+    std::unique_ptr<ControlsFrozen> m_frozen;
     bool m_updatingHistory = false;
     bool m_running = false;
 };

@@ -42,6 +42,11 @@ QStringList TFrmFilePool::Lines() const
     return lines;
 }
 
+bool TFrmFilePool::EditPool()
+{
+    return exec() != QDialog::Rejected;
+}
+
 int TFrmFilePool::lineCount() const
 {
     return int(Lines().size());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "converter/NamePool.h"
+#include "converter/ui/NamePoolSource.h"
 
 #include <QDialog>
 
@@ -11,8 +12,9 @@ class QPushButton;
 class AppContext;
 
 /// The filename pool: names, one per line, taken from the top by "Record next" and the
-/// converter. The memo is the only store of the pool; its consumers reach it through NamePool.
-class TFrmFilePool : public QDialog, public NamePool
+/// converter. The memo is the only store of the pool; its consumers reach it through NamePool,
+/// the converter window through NamePoolSource.
+class TFrmFilePool : public QDialog, public NamePool, public NamePoolSource
 {
     Q_OBJECT
 
@@ -25,6 +27,9 @@ public:
     QString line(int k) const override;
     void removeFirstLine() override;
     QStringList Lines() const;
+
+    NamePool *namePool() override { return this; }
+    bool EditPool() override;
 
     QPlainTextEdit *MemPool = nullptr;
     QPushButton *BtnOK = nullptr;

@@ -100,6 +100,20 @@ void TFrmProgress::ShowOver(QWidget *owner)
     raise();
 }
 
+void TFrmProgress::BeginRun(int count)
+{
+    PrbStatus->setMaximum(count);
+    PrbStatus->setValue(0);
+}
+
+void TFrmProgress::ShowFile(const QString &source, const QString &target, int position, QWidget *owner)
+{
+    LblFile->setText(source);
+    LblDest->setText(QStringLiteral("=> ") + target);
+    PrbStatus->setValue(position);
+    ShowOver(owner);
+}
+
 void TFrmProgress::CloseRun()
 {
     close();

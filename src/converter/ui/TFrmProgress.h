@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "converter/ui/ConversionStatus.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -15,8 +17,8 @@ class AppContext;
 /// The status window of a conversion: which file goes where, the run's progress, the elapsed
 /// time and a Stop button. It only displays a FileConverter, whose tool runner holds the stop
 /// flag; a tool here has no window of its own, so its output is shown in a text area when the
-/// caller asks to see the tool.
-class TFrmProgress : public QDialog
+/// caller asks to see the tool. The converter window reaches it as a ConversionStatus.
+class TFrmProgress : public QDialog, public ConversionStatus
 {
     Q_OBJECT
 
@@ -26,13 +28,18 @@ public:
     /// Displays converter from now on: its elapsed time every 100 ms, the output of its tools
     /// when they are to be shown, and the window itself above owner once a tool takes longer
     /// than its first 100 ms. Stop and the close box stop converter's tool.
-    void Follow(FileConverter *converter, QWidget *owner);
+    void Follow(FileConverter *converter, QWidget *owner) override;
     /// Shows the window above owner (the converter during a batch, the main window otherwise),
     /// usable while owner waits in a modal loop.
     void ShowOver(QWidget *owner);
+    /// The progress bar's maximum becomes count, its position 0.
+    void BeginRun(int count) override;
+    /// LblFile shows source, LblDest "=> " and target, the bar position; the window comes up
+    /// above owner.
+    void ShowFile(const QString &source, const QString &target, int position, QWidget *owner) override;
     /// Closes the window at the end of a run (which sets the stop flag, as any closing does)
     /// and gives it back to the main window, so it never outlives the window it was shown over.
-    void CloseRun();
+    void CloseRun() override;
     /// The stop flag of the followed converter: Stop, the close box, Cancel in the overwrite
     /// question.
     bool StopRequested() const;

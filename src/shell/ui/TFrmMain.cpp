@@ -356,9 +356,11 @@ void TFrmMain::createDialogs()
     m_frmAbout = new TFrmAbout(context);
     m_frmOptions = new TFrmOptions(context);
     connectOptionsWindow();
-    m_frmConvert = new TFrmConvert(this);
+    m_frmConvert = new TFrmConvert(context);
     m_frmFilePool = new TFrmFilePool(context);
     m_frmProgress = new TFrmProgress(context);
+    m_frmConvert->setNamePoolSource(*m_frmFilePool);
+    m_frmConvert->setConversionStatus(*m_frmProgress);
     m_frmPlayList = new TFrmPlayList(context);
     m_frmTextInput = new TFrmTextInput(context);
     bindSettings();

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Wavorin developers
+#pragma once
+
+#include "converter/ConversionJob.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+/// Runs a list of conversions as ConversionJobs of one FileConverter, driven by the jobs'
+/// signals: they begin in the order they were added, at most maxRunning() at a time with their
+/// tools or checks running (one, for now), and are reported in that order. A conversion whose
+/// result is verified and only being put in place gives its turn to the next one, so the disk
+/// flushes one file while the next file's tools run. The event loop runs before each
+/// conversion begins. A stop of the converter (its stop flag, set by Stop, the status window's
+/// close box or Cancel in the overwrite question) lets the conversions under way end and
+/// begins no more. Lives in the user-interface thread; the converter must outlive it.
+class ConversionQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ConversionQueue(FileConverter &converter, QObject *parent = nullptr);
+    /// Conversions under way end their tools.
+    ~ConversionQueue() override;
+
+    /// How many conversions may run their tools and checks at once, at least 1.
+    void setMaxRunning(int count) { m_maxRunning = count < 1 ? 1 : count; }
+    int maxRunning() const { return m_maxRunning; }
+
+    /// Adds a conversion and returns its index (the number added before it). A conversion
+    /// added with a refusal fails with ConvertFailure::Refused and that reason in its turn,
+    /// without running.
+    int add(const ConversionRequest &request, const QString &refusal = QString());
+    int count() const { return int(m_items.size()); }
+    const ConversionRequest &request(int index) const { return m_items.at(size_t(index)).request; }
+
+    /// Begins with the first conversions; every signal comes from the event loop, never from
+    /// within start(). A queue runs once.
+    void start();
+    bool isRunning() const { return m_started && !m_ended; }
+
+signals:
+    /// Conversion index's turn has come; nothing of it has run yet.
+    void conversionStarted(int index);
+    /// Conversion index is over; sent in index order.
+    void conversionFinished(int index, const ConvertResult &result);
+    /// Every conversion begun is over and no other will begin: all are done, or a stop ended
+    /// the queue; stopped tells whether conversions were left that never began.
+    void finished(bool stopped);
+
+private:
+    struct Item
+    {
+        ConversionRequest request;
+        QString refusal;
+        ConversionJob *job = nullptr;
+        bool holdsTurn = false;
+        bool done = false;
+        ConvertResult result;
+    };
+    void launch();
+    void scheduleLaunch();
+    void releaseTurn(int index);
+    void itemDone(int index, const ConvertResult &result);
+
+    FileConverter &m_converter;
+    std::vector<Item> m_items;
+    int m_maxRunning = 1;
+    int m_next = 0;     ///< the next conversion to begin
+    int m_reported = 0; ///< the next conversion to report
+    int m_running = 0;  ///< conversions holding a turn
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_launchPending = false;
+};
