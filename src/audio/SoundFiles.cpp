@@ -451,8 +451,9 @@ bool Decode(SoundReader &reader, const QString &to, QString *error)
 
 bool Commit(const QString &from, const QString &to, QString *error)
 {
-    // The recording reaches the disk before it takes the document's name.
-    const FileResult moved = SafeFile::Move(from, to);
+    // The recording reaches the disk before it takes the document's name: the side file is
+    // its only copy.
+    const FileResult moved = SafeFile::Move(from, to, Durable::Always);
     if (!moved)
         *error = moved.reason;
     return moved.ok;

@@ -164,6 +164,7 @@ void BatchConversion::Start(BatchRows &rows, const BatchSettings &settings, Name
         request.title = NameWithoutExtension(request.target);
         request.bitrate = settings.bitrate;
         request.show = settings.show;
+        request.sourceGoes = settings.deleteSources;
         m_queue->add(request, plan.at(i).refusal);
     }
     m_converted.assign(size_t(plan.size()), false);

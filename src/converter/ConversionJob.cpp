@@ -303,8 +303,9 @@ void ConversionJob::replaceTarget()
     // Flushing a file to the disk takes milliseconds, copying one to another disk longer. The
     // job's answer is delivered in this thread, and only while the job still exists.
     const QPointer<ConversionJob> self(this);
-    QThreadPool::globalInstance()->start([self, output, target, expected] {
-        const FileResult moved = SafeFile::Move(output, target);
+    const Durable flush = m_request.sourceGoes ? Durable::Always : Durable::WhenReplacing;
+    QThreadPool::globalInstance()->start([self, output, target, expected, flush] {
+        const FileResult moved = SafeFile::Move(output, target, flush);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, moved, expected] {

@@ -22,6 +22,9 @@ struct ConversionRequest
     QString artist, year, album, title;
     int bitrate = 0;  ///< kbit/s
     bool show = false;
+    /// The source is deleted once the result is in place, so the result must be on the disk
+    /// before that.
+    bool sourceGoes = false;
 };
 
 /// One file converted as FileConverter::ConvertFile describes, without waiting: the copy into

@@ -106,9 +106,22 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
+// Whether a file stands at path (a link counts, whatever it leads to).
+bool exists(const QByteArray &path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+bool mustFlush(Durable flush, const QByteArray &target)
+{
+    return flush == Durable::Always || exists(target);
+}
+
 FileResult moveAcross(const QString &from, const QString &to)
 {
-    const FileResult copied = SafeFile::Copy(from, to);
+    // The source goes once the copy is in place: the copy must reach the disk first.
+    const FileResult copied = SafeFile::Copy(from, to, Durable::Always);
     if (copied)
         ::unlink(FileSystemName(from).constData());
     return copied;
@@ -194,12 +207,14 @@ bool SafeFile::Write(const char *bytes, qint64 size)
     return true;
 }
 
-FileResult SafeFile::Commit()
+FileResult SafeFile::Commit(Durable flush)
 {
     if (m_fd < 0 && Open() < 0)
         return m_result;
-    // The data reaches the disk before the name does: a name never stands for a file cut short.
-    if (::fsync(m_fd) != 0) {
+    // The data reaches the disk before the name does: a name never stands for a file cut short
+    // where an old file or a deleted source would be lost with it.
+    const bool flushing = mustFlush(flush, m_target);
+    if (flushing && ::fsync(m_fd) != 0) {
         fail(errno);
         return m_result;
     }
@@ -215,7 +230,8 @@ FileResult SafeFile::Commit()
         return m_result;
     }
     m_temp.clear();
-    syncFolder(folderOf(m_target));
+    if (flushing)
+        syncFolder(folderOf(m_target));
     m_result = success();
     return m_result;
 }
@@ -232,15 +248,15 @@ void SafeFile::Cancel()
     }
 }
 
-FileResult SafeFile::Write(const QString &path, const QByteArray &bytes)
+FileResult SafeFile::Write(const QString &path, const QByteArray &bytes, Durable flush)
 {
     SafeFile file(path);
     if (!file.Write(bytes.constData(), bytes.size()))
         return file.result();
-    return file.Commit();
+    return file.Commit(flush);
 }
 
-FileResult SafeFile::Copy(const QString &source, const QString &target)
+FileResult SafeFile::Copy(const QString &source, const QString &target, Durable flush)
 {
     const int in = ::open(FileSystemName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -268,10 +284,10 @@ FileResult SafeFile::Copy(const QString &source, const QString &target)
         file.fail(error);
         return file.result();
     }
-    return file.Commit();
+    return file.Commit(flush);
 }
 
-FileResult SafeFile::Move(const QString &from, const QString &to)
+FileResult SafeFile::Move(const QString &from, const QString &to, Durable flush)
 {
     const QByteArray source = FileSystemName(from);
     const QByteArray target = FileSystemName(to);
@@ -280,16 +296,20 @@ FileResult SafeFile::Move(const QString &from, const QString &to)
     if (::stat(source.constData(), &file) == 0 && ::stat(folderOf(target).constData(), &folder) == 0
         && file.st_dev != folder.st_dev)
         return moveAcross(from, to);
-    const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failure(errno);
-    const bool synced = ::fsync(fd) == 0;
-    const int syncError = errno;
-    ::close(fd);
-    if (!synced)
-        return failure(syncError);
+    const bool flushing = mustFlush(flush, target);
+    if (flushing) {
+        const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return failure(errno);
+        const bool synced = ::fsync(fd) == 0;
+        const int syncError = errno;
+        ::close(fd);
+        if (!synced)
+            return failure(syncError);
+    }
     if (::rename(source.constData(), target.constData()) == 0) {
-        syncFolder(folderOf(target));
+        if (flushing)
+            syncFolder(folderOf(target));
         return success();
     }
     if (errno != EXDEV)

@@ -16,13 +16,23 @@ struct FileResult
     bool noSpace() const;
 };
 
+/// When a new file must reach the disk before its name does.
+enum class Durable {
+    /// When it takes the place of a file that exists: a power cut must leave the old file or
+    /// the new one, whole. A file that replaces nothing loses nothing when it is cut short, so
+    /// it goes without the flush's cost.
+    WhenReplacing,
+    /// Always: the caller is about to delete what the file came from (a converted source), or
+    /// the file is the only copy of what it holds (a recording).
+    Always
+};
+
 /// The one way the program replaces a file. The new content is written to a new file beside
-/// the target, flushed to the disk, and only then renamed over the target; then the folder is
-/// flushed, so that the new name is on the disk too. Whatever happens meanwhile, a crash, a
-/// kill, a full disk or a power cut, the target is either the old file, whole, or the new one,
-/// whole; and nothing that follows a replacement (deleting the source of a conversion, say)
-/// reaches the disk before it. A replaced file keeps its permissions, a new one gets the usual
-/// ones. A target that is a symbolic link stays one: the file it leads to is replaced. On
+/// the target and only then renamed over the target, so that a crash, a kill or a full disk
+/// leaves the target either the old file, whole, or the new one, whole. One durability rule
+/// holds for every file: a file is flushed to the disk before anything that would lose data
+/// without it (see Durable), and then the folder is flushed, so that the new name is on the disk
+/// too. A replaced file keeps its permissions, a new one gets the usual ones. A target that is a symbolic link stays one: the file it leads to is replaced. On
 /// failure no file is left beside the target.
 ///
 /// Open() gives a descriptor to write through; Commit() finishes, Cancel() abandons. The
@@ -42,20 +52,23 @@ public:
     int handle() const { return m_fd; }
     /// Writes all of bytes at the end of what was written so far.
     bool Write(const char *bytes, qint64 size);
-    /// Flushes the new file, renames it over the target and flushes the folder.
-    FileResult Commit();
+    /// Flushes the new file (as flush says), renames it over the target and flushes the folder.
+    FileResult Commit(Durable flush = Durable::WhenReplacing);
     /// Removes the new file; the target stays as it was.
     void Cancel();
     /// Why the last step failed.
     const FileResult &result() const { return m_result; }
 
     /// Replaces path with bytes.
-    static FileResult Write(const QString &path, const QByteArray &bytes);
+    static FileResult Write(const QString &path, const QByteArray &bytes,
+                            Durable flush = Durable::WhenReplacing);
     /// Replaces target with a copy of source.
-    static FileResult Copy(const QString &source, const QString &target);
-    /// Moves the finished file from onto to: flushed and renamed within one file system, copied
-    /// beside to and renamed across file systems (from is removed once to is in place).
-    static FileResult Move(const QString &from, const QString &to);
+    static FileResult Copy(const QString &source, const QString &target,
+                           Durable flush = Durable::WhenReplacing);
+    /// Moves the finished file from onto to: flushed (as flush says) and renamed within one file
+    /// system, copied beside to and renamed across file systems (from is removed once to is in
+    /// place).
+    static FileResult Move(const QString &from, const QString &to, Durable flush = Durable::WhenReplacing);
 
 private:
     bool fail(int error);

@@ -3,6 +3,7 @@
 #include "converter/BatchConversion.h"
 
 #include "ConverterTestSupport.h"
+#include "FsyncWatch.h"
 #include "TestFolders.h"
 #include "converter/NamePool.h"
 #include "converter/TargetNaming.h"
@@ -284,6 +285,36 @@ TEST_F(BatchConversionTest, DeleteSourcesOnlyAfterCompleteTarget)
     EXPECT_FALSE(QFileInfo::exists(small));
     EXPECT_TRUE(ProbeFile(disk.path() + "small.wav").ok);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"small.wav"}));
+}
+
+// With "Delete sources" a result reaches the disk before its source goes, even where it takes
+// no other file's place; without it a new result is not flushed at all.
+TEST_F(BatchConversionTest, ResultOnTheDiskBeforeItsSourceGoes)
+{
+    for (const bool deleteSources : {true, false}) {
+        SCOPED_TRACE(deleteSources ? "delete sources" : "keep sources");
+        const QStringList sources = sounds({"take.flac"});
+        QStringList flushed;
+        FsyncWatch::SetObserver([&](const QString &path) {
+            flushed << QFileInfo(path).fileName() + (QFileInfo::exists(sources[0]) ? " source kept" : " source gone");
+        });
+        TargetNamingInput naming;
+        naming.formatItem = "WAV";
+        ListRows rows(sources, naming);
+        BatchSettings settings;
+        settings.deleteSources = deleteSources;
+        const BatchOutcome outcome = run(rows, settings, nullptr);
+        FsyncWatch::SetObserver(nullptr);
+        EXPECT_EQ(outcome.converted, 1);
+        EXPECT_EQ(QFileInfo::exists(sources[0]), !deleteSources);
+        if (deleteSources) {
+            EXPECT_FALSE(flushed.isEmpty());
+            EXPECT_EQ(flushed.filter("source gone"), QStringList()) << flushed.join(", ").toStdString();
+        } else {
+            EXPECT_EQ(flushed, QStringList());
+        }
+        QFile::remove(music() + "take.wav");
+    }
 }
 
 // Pool names are worked out before the batch and taken one per row in its turn: two rows

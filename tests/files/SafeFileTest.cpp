@@ -155,6 +155,49 @@ TEST_F(SafeFileTest, FlushesTheFileBeforeItsNameAndTheFolderAfter)
     }
 }
 
+// A file that takes no other file's place goes without a flush, unless the caller is about to
+// delete what it came from: only a flush that protects something is paid for.
+TEST_F(SafeFileTest, FlushesOnlyWhatProtectsData)
+{
+    struct Case
+    {
+        const char *name;
+        bool targetExists;
+        Durable durable;
+        bool flushed;
+    };
+    const Case cases[] = {
+        {"new file", false, Durable::WhenReplacing, false},
+        {"new file, source deleted next", false, Durable::Always, true},
+        {"replaced file", true, Durable::WhenReplacing, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        using Replace = std::function<FileResult(const QString &, const QString &)>;
+        const std::pair<const char *, Replace> ways[] = {
+            {"write", [&](const QString &, const QString &to) { return SafeFile::Write(to, "new", c.durable); }},
+            {"copy", [&](const QString &from, const QString &to) { return SafeFile::Copy(from, to, c.durable); }},
+            {"move", [&](const QString &from, const QString &to) { return SafeFile::Move(from, to, c.durable); }},
+        };
+        for (const auto &[way, replace] : ways) {
+            SCOPED_TRACE(way);
+            const QString target = at("target.mp3");
+            QFile::remove(target);
+            if (c.targetExists)
+                ASSERT_TRUE(WriteAll(target, "old"));
+            ASSERT_TRUE(WriteAll(at("result.mp3"), "new"));
+            std::vector<Flush> flushes;
+            {
+                FlushLog log(target);
+                ASSERT_TRUE(replace(at("result.mp3"), target).ok);
+                flushes = log.flushes();
+            }
+            EXPECT_EQ(ReadAll(target), QByteArray("new"));
+            EXPECT_EQ(!flushes.empty(), c.flushed);
+        }
+    }
+}
+
 // A move to another disk copies the file beside the target and removes it only once the copy
 // has taken the target's name; a copy that cannot fit is not tried, and both files stay.
 TEST_F(SafeFileTest, MoveToAnotherDisk)
