@@ -2,17 +2,24 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "dialogs/ui/TFrmOptions.h"
 
+#include "dialogs/ProjectFolder.h"
+#include "files/FileTools.h"
 #include "files/TypeLists.h"
-#include "presentation/ui/Named.h"
 #include "presentation/ui/AppContext.h"
+#include "presentation/ui/Desktop.h"
+#include "presentation/ui/Named.h"
+#include "storage/AppFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TFrmOptions::TFrmOptions(AppContext &context)
@@ -120,13 +127,20 @@ TFrmOptions::TFrmOptions(AppContext &context)
     BtnOK = Named<QPushButton>(this, "BtnOK");
     BtnOK->setText(QStringLiteral("OK"));
     BtnOK->setDefault(true);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnOK, &QPushButton::clicked, this, &TFrmOptions::BtnOKClick);
+    connect(BtnSelect, &QPushButton::clicked, this, &TFrmOptions::BtnSelectClick);
+    connect(BtnOpenFolder, &QPushButton::clicked, this, &TFrmOptions::BtnOpenFolderClick);
+    connect(BtnOpenTempFiles, &QPushButton::clicked, this, &TFrmOptions::BtnOpenTempFilesClick);
+    // The field's hint shows the whole path, which may be wider than the field.
+    connect(EdtProjectDir, &QLineEdit::textChanged, EdtProjectDir, &QLineEdit::setToolTip);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BtnOpenTempFiles);
     buttons->addStretch();
     buttons->addWidget(BtnOK);
 
     auto *layout = new QVBoxLayout(this);
+    // A fixed size, but the one its texts need in the language and font in use.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     UpdateBackgroundHint();
@@ -149,6 +163,59 @@ void TFrmOptions::UpdateBackgroundHint()
     if (!path.isEmpty())
         hint += QStringLiteral(": ") + path;
     BtnCustBackground->setToolTip(hint);
+}
+
+void TFrmOptions::BtnSelectClick()
+{
+    const QString current = EdtProjectDir->text();
+    const QString start = QDir::isAbsolutePath(current) && FolderExists(current) ? current : QString();
+    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = ChosenProjectFolder(chosen);
+    EdtProjectDir->clear();
+    EdtProjectDir->setText(folder);
+    EdtProjectDir->setToolTip(folder);
+}
+
+void TFrmOptions::BtnOpenFolderClick()
+{
+    // Only a folder from the root: a relative one would be looked for wherever the program runs.
+    const QString folder = EdtProjectDir->text();
+    if (QDir::isAbsolutePath(folder) && FolderExists(folder))
+        m_context.desktop().openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TFrmOptions::BtnOpenTempFilesClick()
+{
+    const QString folder = m_context.folders().tempFolder();
+    if (FolderExists(folder))
+        m_context.desktop().openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TFrmOptions::BtnOKClick()
+{
+    const ProjectFolderCheck check = CheckProjectFolder(EdtProjectDir->text());
+    if (check != ProjectFolderCheck::Usable) {
+        // What is wrong beyond a missing folder is said below the question.
+        QString reason = ProjectFolderProblem(check);
+        if (!reason.isEmpty())
+            reason = EdtProjectDir->text() + QStringLiteral("\n") + reason;
+        const int answer = m_context.ShowMessageDialog(keptText("FrmOpt.m_aMDirWarning"), DialogKind::Confirmation,
+                                                       DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
+                                                       reason);
+        if (answer == DialogAnswer::Yes)
+            BtnSelectClick();
+        else if (answer != DialogAnswer::No)
+            return;
+    }
+    accept();
+}
+
+QString TFrmOptions::keptText(const char *key) const
+{
+    const QString k = QLatin1String(key);
+    return m_kept.value(k, EnglishText(k));
 }
 
 QString TFrmOptions::projectDir() const { return EdtProjectDir->text(); }
