@@ -230,6 +230,8 @@ TEST_F(PlayList, RemovingRowsWhilePlaying)
         list->BtnRemove->click();
         EXPECT_EQ(list->Paths(), files.mid(1));
         ASSERT_TRUE(waitForLabel("b.wav (1/4)", 300));
+        EXPECT_EQ(p.main->playListDevice().device().fileName(), files[1]);
+        EXPECT_TRUE(p.main->playListDevice().isPlaying());
         EXPECT_EQ(list->currentIndex(), 0);
 
         // A row above and a row below the playing one go: b plays on, its label follows its

@@ -245,7 +245,6 @@ void TFrmPlayList::BtnClearClick()
 {
     const bool running = TimPlay->isActive() || m_playing;
     TimPlay->stop();
-    ++m_run;
     dropPlayingEntry();
     LisPlayList->clear();
     m_current = -1;
@@ -258,7 +257,6 @@ void TFrmPlayList::BtnPlayClick()
 {
     if (m_playing)
         BtnStopClick();
-    ++m_run;
     m_current = -1;
     m_currentItem = nullptr;
     m_resumeAt = -1;
@@ -268,7 +266,6 @@ void TFrmPlayList::BtnPlayClick()
 void TFrmPlayList::BtnStopClick()
 {
     TimPlay->stop();
-    ++m_run;
     m_resumeAt = -1;
     if (!m_playing)
         return;
@@ -284,13 +281,9 @@ void TFrmPlayList::BtnStopClick()
 
 void TFrmPlayList::TimPlayTimer()
 {
-    // A message shown from a tick runs an event loop of its own, in which this timer would
-    // fire again: a tick that comes then must not start another entry behind the message.
-    if (m_inTick)
-        return;
-    m_inTick = true;
+    // A message shown from a tick runs an event loop of its own; the toolkit does not fire
+    // this timer again before the tick has returned, so the list waits for the answer.
     tick();
-    m_inTick = false;
 }
 
 void TFrmPlayList::tick()
@@ -324,6 +317,8 @@ bool TFrmPlayList::startNextEntry()
         if (m_current != -1)
             LisPlayList->clearSelection();
     }
+    // The row counts as started before it is opened: one that cannot be played is passed
+    // over by the next tick, never tried again and again.
     m_current = index;
     m_currentItem = nullptr;
     if (index >= LisPlayList->topLevelItemCount()) {
@@ -348,15 +343,8 @@ bool TFrmPlayList::startNextEntry()
 
 void TFrmPlayList::showFailure(const QString &keptKey, const char *english, const QString &reason)
 {
-    // The list waits while the message is up and goes on once it is answered, unless Play,
-    // Stop or Clear came in between.
-    const bool running = TimPlay->isActive();
-    TimPlay->stop();
-    const unsigned run = m_run;
     const QString text = m_kept.value(keptKey, QString::fromUtf8(english));
     m_context.ShowMessageDialog(text, DialogKind::Error, DialogButton::OK, reason);
-    if (running && run == m_run && isVisible())
-        TimPlay->start();
 }
 
 void TFrmPlayList::LisPlayListColumnClick(int column)

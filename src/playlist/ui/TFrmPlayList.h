@@ -90,7 +90,4 @@ private:
     /// The row the next start takes instead of the one after m_current (its row went); -1 none.
     int m_resumeAt = -1;
     int m_sortState = 0;
-    bool m_inTick = false;
-    /// Counts Play and Stop, so a tick that waited for a message knows whether to go on.
-    unsigned m_run = 0;
 };
