@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -396,5 +397,34 @@ TEST(OptionsWindow, CustomBackgroundBadFiles)
                                   "Custom background"}));
     EXPECT_EQ(sizes, QList<QSize>({themeBackground, themeBackground, QSize(160, 120), themeBackground}));
     EXPECT_EQ(p.main->customBackground(), QString());
+}
+} // namespace
+
+namespace {
+// In every shipped language the options window is as large as its texts need: no caption of a
+// label, check box or button is cut, and every control lies inside the window.
+TEST(OptionsWindow, NothingCutInAnyLanguage)
+{
+    for (const char *language : {"English", "Deutsch", "Francais"}) {
+        SCOPED_TRACE(language);
+        ProgramUnderTest p(language);
+        TFrmOptions *o = p.main->FrmOptions();
+        o->show();
+        QTest::qWait(50);
+        for (QWidget *w : o->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->window() != o)
+                continue;
+            // Push buttons' hints ask for a width of their style's own; their text is what counts.
+            if (auto *button = qobject_cast<QPushButton *>(w))
+                EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(button->text()) + 6)
+                    << w->objectName().toStdString();
+            else if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w))
+                EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+            EXPECT_TRUE(o->rect().contains(QRect(w->mapTo(o, QPoint(0, 0)), w->size())))
+                << w->objectName().toStdString();
+        }
+        EXPECT_EQ(o->LblBitrate->text(), QString("MP3 kbit/s"));
+        o->close();
+    }
 }
 } // namespace

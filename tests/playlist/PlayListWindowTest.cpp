@@ -404,3 +404,38 @@ TEST_F(PlayList, AddAndDrop)
     EXPECT_TRUE(answers.seen().isEmpty());
 }
 } // namespace
+
+namespace {
+// At its smallest size, in every shipped language, the playlist's buttons and time labels show
+// their whole texts; the time labels and the Play and Stop buttons keep their places at the
+// right edge (9 pixels, 12 between the labels, 6 between the buttons on a 96 dpi screen).
+TEST(PlayListLayout, SmallestSizeInEveryLanguage)
+{
+    for (const char *language : {"English", "Deutsch", "Francais"}) {
+        SCOPED_TRACE(language);
+        ProgramUnderTest p(language);
+        TFrmPlayList *list = p.main->FrmPlayList();
+        list->show();
+        list->resize(1, 1);
+        QTest::qWait(50);
+        EXPECT_GE(list->width(), 400);
+        EXPECT_GE(list->height(), 150);
+        EXPECT_LE(list->width(), 520);
+        for (QWidget *w : {static_cast<QWidget *>(list->BtnAdd), static_cast<QWidget *>(list->BtnRemove),
+                           static_cast<QWidget *>(list->BtnClear), static_cast<QWidget *>(list->BtnPlay),
+                           static_cast<QWidget *>(list->BtnStop), static_cast<QWidget *>(list->LblPlayPos),
+                           static_cast<QWidget *>(list->LblPos)}) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+            EXPECT_TRUE(list->rect().contains(w->mapTo(list, w->rect().bottomRight()))) << w->objectName().toStdString();
+        }
+        EXPECT_LE(list->BtnClear->geometry().right(), list->BtnPlay->geometry().left());
+        const int right = list->PnlButtons->width();
+        EXPECT_EQ(right - list->LblPos->geometry().right() - 1, 9);
+        EXPECT_EQ(list->LblPos->geometry().left() - list->LblPlayPos->geometry().right() - 1, 12);
+        EXPECT_EQ(right - list->BtnStop->geometry().right() - 1, 9);
+        EXPECT_EQ(list->BtnStop->geometry().left() - list->BtnPlay->geometry().right() - 1, 6);
+        EXPECT_GT(list->LisPlayList->height(), 0);
+        list->close();
+    }
+}
+} // namespace

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -128,6 +129,8 @@ TFrmPlayList::TFrmPlayList(AppContext &context, PlayListPlayer &player)
 void TFrmPlayList::showEvent(QShowEvent *event)
 {
     m_kept = m_context.ApplySection(this, QStringLiteral("FrmPlay"));
+    // Down to 400 x 150, unless the buttons' texts in this language and font need more.
+    setMinimumSize(layout()->minimumSize().expandedTo(QSize(400, 150)));
     QDialog::showEvent(event);
 }
 
