@@ -4,10 +4,12 @@
 #include "AudioTestTools.h"
 #include "MessageAnswers.h"
 #include "ProgramUnderTest.h"
+#include "dialogs/ui/TFrmOptions.h"
 #include "playlist/ui/TFrmPlayList.h"
 #include "shell/ui/PlayListDevice.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -126,6 +128,22 @@ TEST_F(PlayList, PlaysThreeInTurn)
     EXPECT_EQ(labels, QStringList({"...", "one.wav (1/3)", "two.mp3 (2/3)", "three.wav (3/3)"}));
     EXPECT_GE(took, 1200);
     EXPECT_LT(took, 6000);
+}
+
+// With "View time in milliseconds" ticked the two time labels show plain milliseconds.
+TEST_F(PlayList, TimesInMilliseconds)
+{
+    const QString file = tone("short.wav", 0.3);
+    p.main->FrmOptions()->ChbMilliseconds->setChecked(true);
+    inPlayList([&] {
+        list->AddEntry(file);
+        list->BtnPlay->click();
+        labelsUntilDone();
+        EXPECT_EQ(list->LblPos->text(), QString("300"));
+        bool plain = false;
+        list->LblPlayPos->text().toInt(&plain);
+        EXPECT_TRUE(plain) << list->LblPlayPos->text().toStdString();
+    });
 }
 
 // With rows selected, Play starts at the first selected one and goes on to the end.
