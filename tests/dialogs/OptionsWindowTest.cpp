@@ -84,6 +84,12 @@ void AnswerFileDialog(const QString &path, QString *openedOn = nullptr)
     poll->start();
 }
 
+// Clicks a check box on its box, where a person clicks; the widget may be wider than its text.
+void ClickCheckBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
 QImage iconImage(QAbstractButton *button)
 {
     return button->icon().isNull() ? QImage() : button->icon().pixmap(button->iconSize()).toImage();
@@ -141,7 +147,7 @@ TEST(OptionsWindow, CheckBoxReachesSettingsFile)
     ProgramUnderTest p;
     InOptions(p, [&](TFrmOptions *o) {
         EXPECT_FALSE(o->ChbAutoMP3->isChecked());
-        QTest::mouseClick(o->ChbAutoMP3, Qt::LeftButton);
+        ClickCheckBox(o->ChbAutoMP3);
         EXPECT_TRUE(p.main->options().autoMP3());
         QTest::mouseClick(o->BtnOK, Qt::LeftButton);
     });
@@ -164,7 +170,7 @@ TEST(OptionsWindow, CloseBoxKeepsChanges)
     const QString other = p.inst.root() + "Elsewhere/";
     QDir().mkpath(other);
     InOptions(p, [&](TFrmOptions *o) {
-        QTest::mouseClick(o->ChkDeleteTempFiles, Qt::LeftButton);
+        ClickCheckBox(o->ChkDeleteTempFiles);
         o->EdtProjectDir->selectAll();
         QTest::keyClicks(o->EdtProjectDir, other);
         o->close();
