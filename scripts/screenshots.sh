@@ -1,25 +1,55 @@
 #!/usr/bin/env bash
-# Builds, then takes a picture of the main window in English, German and French under a
-# virtual X display: <folder>/main-English.png, main-Deutsch.png, main-Francais.png.
+# Builds, then takes pictures of the main window, the options window, the playlist and the
+# about box in English, German and French under a virtual X display:
+#   <folder>/<window>-<language>.png, e.g. main-English.png, options-Deutsch.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
+# THEME "all" takes every shipped theme, named <window>-<language>-<theme>.png.
 # Each run uses a throw-away copy of the program folder and empty settings folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-screenshots}")
-theme=${2:-StyleStandard.wvthm}
+theme_arg=${2:-StyleStandard.wvthm}
 ./scripts/build.sh >/dev/null
 mkdir -p "$out"
 
-for language in English Deutsch Francais; do
-  tmp=$(mktemp -d /tmp/wavorin-shot.XXXXXX)
-  cp -a build/program "$tmp/program"
-  sed -i "s/^LanguageDefault=\"[^\"]*\"/LanguageDefault=\"$language\"/" "$tmp/program/Languages.ini"
-  mkdir -p "$tmp/user/Pellmore/Wavorin"
-  printf '<?xml version="1.0" encoding="utf-8"?>\r\n<InitFile>\r\n  <DisplayTheme>%s</DisplayTheme>\r\n</InitFile>\r\n' \
-    "$theme" > "$tmp/user/Pellmore/Wavorin/Wavorin.ini"
-  XDG_DATA_HOME="$tmp/user" WAVORIN_COMMON_DATA_DIR="$tmp/common" \
-    WAVORIN_SCREENSHOT="$out/main-$language.png" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$tmp/program/wavorin"
-  rm -rf "$tmp"
-  echo "$out/main-$language.png"
+if [ "$theme_arg" = all ]; then
+  themes=(StyleStandard.wvthm StyleNight.wvthm)
+else
+  themes=("$theme_arg")
+fi
+
+# A few sounds for the playlist, made by the program's own ffmpeg.
+sounds=$(mktemp -d /tmp/wavorin-shot-sounds.XXXXXX)
+trap 'rm -rf "$sounds"' EXIT
+playlist=""
+for entry in "Morning rehearsal, take 1.wav:7" "Interview.mp3:3" "Street ambience (long).wav:12"; do
+  name=${entry%:*}
+  seconds=${entry##*:}
+  build/program/bin/ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=$seconds" \
+    -ac 2 -ar 44100 -y "$sounds/$name"
+  playlist="$playlist${playlist:+:}$sounds/$name"
+done
+
+for theme in "${themes[@]}"; do
+  for language in English Deutsch Francais; do
+    for window in main options playlist about; do
+      if [ ${#themes[@]} -gt 1 ]; then
+        picture="$out/$window-$language-${theme%.wvthm}.png"
+      else
+        picture="$out/$window-$language.png"
+      fi
+      tmp=$(mktemp -d /tmp/wavorin-shot.XXXXXX)
+      cp -a build/program "$tmp/program"
+      sed -i "s/^LanguageDefault=\"[^\"]*\"/LanguageDefault=\"$language\"/" "$tmp/program/Languages.ini"
+      mkdir -p "$tmp/user/Pellmore/Wavorin"
+      printf '<?xml version="1.0" encoding="utf-8"?>\r\n<InitFile>\r\n  <DisplayTheme>%s</DisplayTheme>\r\n</InitFile>\r\n' \
+        "$theme" > "$tmp/user/Pellmore/Wavorin/Wavorin.ini"
+      XDG_DATA_HOME="$tmp/user" WAVORIN_COMMON_DATA_DIR="$tmp/common" \
+        WAVORIN_SCREENSHOT="$picture" WAVORIN_SCREENSHOT_WINDOW="$window" \
+        WAVORIN_SCREENSHOT_PLAYLIST="$playlist" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$tmp/program/wavorin"
+      rm -rf "$tmp"
+      echo "$picture"
+    done
+  done
 done

@@ -67,7 +67,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("WAVORIN_REPORT_SHOWN"))
         ReportFirstPaint(&main);
     if (qEnvironmentVariableIsSet("WAVORIN_SCREENSHOT"))
-        ScreenshotWhenShown(&main, qEnvironmentVariable("WAVORIN_SCREENSHOT"));
+        ScreenshotWhenShown(&main, qEnvironmentVariable("WAVORIN_SCREENSHOT"),
+                            qEnvironmentVariable("WAVORIN_SCREENSHOT_WINDOW"),
+                            qEnvironmentVariable("WAVORIN_SCREENSHOT_PLAYLIST").split(QLatin1Char(':'), Qt::SkipEmptyParts));
     main.show();
     return app.exec();
 }

@@ -2,17 +2,24 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "dialogs/ui/TFrmOptions.h"
 
+#include "dialogs/ProjectFolder.h"
+#include "files/FileTools.h"
 #include "files/TypeLists.h"
-#include "presentation/ui/Named.h"
 #include "presentation/ui/AppContext.h"
+#include "presentation/ui/Desktop.h"
+#include "presentation/ui/Named.h"
+#include "storage/AppFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TFrmOptions::TFrmOptions(AppContext &context)
@@ -23,112 +30,131 @@ TFrmOptions::TFrmOptions(AppContext &context)
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
 
-    auto *grid = new QGridLayout;
-    int row = 0;
-    LblProjectDir = Named<QLabel>(this, "LblProjectDir");
-    LblProjectDir->setText(QStringLiteral("Project folder"));
+    auto *layout = new QVBoxLayout(this);
+    // A fixed size, but the one its texts need in the language and font in use.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSpacing(4);
+    auto row = [layout](std::initializer_list<QWidget *> widgets, int stretchAt = 0) {
+        auto *line = new QHBoxLayout;
+        int i = 0;
+        for (QWidget *w : widgets)
+            line->addWidget(w, i++ == stretchAt ? 1 : 0);
+        layout->addLayout(line);
+        return line;
+    };
+    // The small buttons with "..." and "X" only take the room of their text.
+    auto small = [this](QPushButton *&button, const char *name, const QString &caption) {
+        button = Named<QPushButton>(this, name);
+        button->setText(caption);
+        button->setAutoDefault(false);
+        button->setFixedWidth(m_context.ScaleForScreen(30));
+    };
+    auto section = [this, layout](QLabel *&label, const char *name, const QString &caption) {
+        label = Named<QLabel>(this, name);
+        label->setText(caption);
+        layout->addSpacing(m_context.ScaleForScreen(4));
+        layout->addWidget(label);
+    };
+
+    section(LblProjectDir, "LblProjectDir", QStringLiteral("Project folder"));
     EdtProjectDir = Named<QLineEdit>(this, "EdtProjectDir");
+    // Wide enough for the usual folders in the home folder; longer ones scroll.
+    EdtProjectDir->setMinimumWidth(m_context.ScaleForScreen(420));
     BtnSelect = Named<QPushButton>(this, "BtnSelect");
     BtnSelect->setText(QStringLiteral("Select"));
-    BtnOpenFolder = Named<QPushButton>(this, "BtnOpenFolder");
-    BtnOpenFolder->setText(QStringLiteral("..."));
-    grid->addWidget(LblProjectDir, row++, 0, 1, 3);
-    grid->addWidget(EdtProjectDir, row, 0);
-    grid->addWidget(BtnSelect, row, 1);
-    grid->addWidget(BtnOpenFolder, row++, 2);
+    BtnSelect->setAutoDefault(false);
+    small(BtnOpenFolder, "BtnOpenFolder", QStringLiteral("..."));
+    row({EdtProjectDir, BtnSelect, BtnOpenFolder});
 
-    LblSuffix = Named<QLabel>(this, "LblSuffix");
-    LblSuffix->setText(QStringLiteral("Prefix for automatically created files"));
+    section(LblSuffix, "LblSuffix", QStringLiteral("Prefix for automatically created files"));
     EdtSuffix = Named<QLineEdit>(this, "EdtSuffix");
     EdtSuffix->setText(QStringLiteral("Audio_"));
-    grid->addWidget(LblSuffix, row++, 0, 1, 3);
-    grid->addWidget(EdtSuffix, row++, 0, 1, 3);
+    layout->addWidget(EdtSuffix);
+    layout->addSpacing(m_context.ScaleForScreen(4));
 
     auto check = [&](QCheckBox *&box, const char *name, const QString &caption, bool ticked) {
         box = Named<QCheckBox>(this, name);
         box->setText(caption);
         box->setChecked(ticked);
-        grid->addWidget(box, row++, 0, 1, 3);
+        return box;
     };
-    check(ChbMilliseconds, "ChbMilliseconds", QStringLiteral("View time in milliseconds"), false);
-    check(ChkLaunchConverter, "ChkLaunchConverter", QStringLiteral("Launch converter on startup"), false);
-    check(ChbPlaybackLoop, "ChbPlaybackLoop", QStringLiteral("Always loop playback"), false);
-    check(ChkDeleteTempFiles, "ChkDeleteTempFiles", QStringLiteral("Delete temporary files on close"), false);
-    check(ChbAutoClose, "ChbAutoClose",
-          QStringLiteral("Close files automatically while using \"Record Next\""), true);
-    check(ChbAutoMP3, "ChbAutoMP3", QStringLiteral("Create MP3s while using \"Record Next\""), false);
-    check(ChbUseFilePool, "ChbUseFilePool", QStringLiteral("Use the filename pool"), true);
+    layout->addWidget(check(ChbMilliseconds, "ChbMilliseconds", QStringLiteral("View time in milliseconds"), false));
+    layout->addWidget(check(ChkLaunchConverter, "ChkLaunchConverter", QStringLiteral("Launch converter on startup"), false));
+    layout->addWidget(check(ChbPlaybackLoop, "ChbPlaybackLoop", QStringLiteral("Always loop playback"), false));
+    // The temporary files' folder button sits with the option that deletes them.
+    small(BtnOpenTempFiles, "BtnOpenTempFiles", QStringLiteral("..."));
+    row({check(ChkDeleteTempFiles, "ChkDeleteTempFiles", QStringLiteral("Delete temporary files on close"), false),
+         BtnOpenTempFiles});
+    layout->addWidget(check(ChbAutoClose, "ChbAutoClose",
+                            QStringLiteral("Close files automatically while using \"Record Next\""), true));
+    layout->addWidget(check(ChbAutoMP3, "ChbAutoMP3", QStringLiteral("Create MP3s while using \"Record Next\""), false));
+    layout->addWidget(check(ChbUseFilePool, "ChbUseFilePool", QStringLiteral("Use the filename pool"), true));
 
-    ChbRecordLimit = Named<QCheckBox>(this, "ChbRecordLimit");
-    ChbRecordLimit->setText(QStringLiteral("Limit recording to"));
+    check(ChbRecordLimit, "ChbRecordLimit", QStringLiteral("Limit recording to"), false);
     EdtRecordLimit = Named<QLineEdit>(this, "EdtRecordLimit");
     EdtRecordLimit->setText(QStringLiteral("3000"));
+    EdtRecordLimit->setFixedWidth(m_context.ScaleForScreen(70));
     LblSeconds = Named<QLabel>(this, "LblSeconds");
     LblSeconds->setText(QStringLiteral("seconds"));
-    grid->addWidget(ChbRecordLimit, row, 0);
-    grid->addWidget(EdtRecordLimit, row, 1);
-    grid->addWidget(LblSeconds, row++, 2);
-    check(ChbAutoNext, "ChbAutoNext", QStringLiteral("Record next file after limit"), false);
+    row({ChbRecordLimit, EdtRecordLimit, LblSeconds}, 3)->addStretch(1);
+    layout->addWidget(check(ChbAutoNext, "ChbAutoNext", QStringLiteral("Record next file after limit"), false));
 
-    LblTheme = Named<QLabel>(this, "LblTheme");
-    LblTheme->setText(QStringLiteral("Display theme"));
+    section(LblTheme, "LblTheme", QStringLiteral("Display theme"));
     CbbTheme = Named<QComboBox>(this, "CbbTheme");
     CbbTheme->setEditable(true);
     CbbTheme->setEditText(QStringLiteral("StyleStandard.wvthm"));
-    BtnCustBackground = Named<QPushButton>(this, "BtnCustBackground");
-    BtnCustBackground->setText(QStringLiteral("..."));
-    BtnCustBackgroundReset = Named<QPushButton>(this, "BtnCustBackgroundReset");
-    BtnCustBackgroundReset->setText(QStringLiteral("X"));
-    grid->addWidget(LblTheme, row++, 0, 1, 3);
-    grid->addWidget(CbbTheme, row, 0);
-    grid->addWidget(BtnCustBackground, row, 1);
-    grid->addWidget(BtnCustBackgroundReset, row++, 2);
+    small(BtnCustBackground, "BtnCustBackground", QStringLiteral("..."));
+    small(BtnCustBackgroundReset, "BtnCustBackgroundReset", QStringLiteral("X"));
+    row({CbbTheme, BtnCustBackground, BtnCustBackgroundReset});
 
-    LblFont = Named<QLabel>(this, "LblFont");
-    LblFont->setText(QStringLiteral("Font"));
+    section(LblFont, "LblFont", QStringLiteral("Font"));
     BtnFont = Named<QPushButton>(this, "BtnFont");
-    BtnFontReset = Named<QPushButton>(this, "BtnFontReset");
-    BtnFontReset->setText(QStringLiteral("X"));
-    grid->addWidget(LblFont, row++, 0, 1, 3);
-    grid->addWidget(BtnFont, row, 0, 1, 2);
-    grid->addWidget(BtnFontReset, row++, 2);
+    BtnFont->setAutoDefault(false);
+    small(BtnFontReset, "BtnFontReset", QStringLiteral("X"));
+    row({BtnFont, BtnFontReset});
 
+    // The tags and the bit rate of the MP3s made by "Record next" and the export.
+    layout->addSpacing(m_context.ScaleForScreen(4));
+    auto *tags = new QGridLayout;
+    tags->setColumnStretch(1, 1);
+    int line = 0;
     LblBitrate = Named<QLabel>(this, "LblBitrate");
-    LblBitrate->setText(QStringLiteral("MP3 bitrate"));
+    // No language file translates this label; its unit reads the same in every one.
+    LblBitrate->setText(QStringLiteral("MP3 kbit/s"));
     CbbBitrate = Named<QComboBox>(this, "CbbBitrate");
     CbbBitrate->setEditable(true);
     CbbBitrate->addItems(BitrateItems());
     CbbBitrate->lineEdit()->setMaxLength(4);
     CbbBitrate->setEditText(QStringLiteral("192"));
-    grid->addWidget(LblBitrate, row, 0);
-    grid->addWidget(CbbBitrate, row++, 1, 1, 2);
-
+    tags->addWidget(LblBitrate, line, 0);
+    CbbBitrate->setMinimumWidth(m_context.ScaleForScreen(80));
+    tags->addWidget(CbbBitrate, line++, 1, Qt::AlignLeft);
     auto edit = [&](QLabel *&label, QLineEdit *&field, const char *labelName, const char *editName,
                     const QString &caption) {
         label = Named<QLabel>(this, labelName);
         label->setText(caption);
         field = Named<QLineEdit>(this, editName);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row++, 1, 1, 2);
+        tags->addWidget(label, line, 0);
+        tags->addWidget(field, line++, 1);
     };
     edit(LblArtist, EdtArtist, "LblArtist", "EdtArtist", QStringLiteral("Artist"));
     edit(LblAlbum, EdtAlbum, "LblAlbum", "EdtAlbum", QStringLiteral("Album"));
     edit(LblYear, EdtYear, "LblYear", "EdtYear", QStringLiteral("Year"));
+    layout->addLayout(tags);
 
-    BtnOpenTempFiles = Named<QPushButton>(this, "BtnOpenTempFiles");
-    BtnOpenTempFiles->setText(QStringLiteral("..."));
     BtnOK = Named<QPushButton>(this, "BtnOK");
     BtnOK->setText(QStringLiteral("OK"));
     BtnOK->setDefault(true);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BtnOpenTempFiles);
-    buttons->addStretch();
-    buttons->addWidget(BtnOK);
+    layout->addSpacing(m_context.ScaleForScreen(6));
+    auto *buttons = row({BtnOK}, -1);
+    buttons->insertStretch(0, 1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    connect(BtnOK, &QPushButton::clicked, this, &TFrmOptions::BtnOKClick);
+    connect(BtnSelect, &QPushButton::clicked, this, &TFrmOptions::BtnSelectClick);
+    connect(BtnOpenFolder, &QPushButton::clicked, this, &TFrmOptions::BtnOpenFolderClick);
+    connect(BtnOpenTempFiles, &QPushButton::clicked, this, &TFrmOptions::BtnOpenTempFilesClick);
+    // The field's hint shows the whole path, which may be wider than the field.
+    connect(EdtProjectDir, &QLineEdit::textChanged, EdtProjectDir, &QLineEdit::setToolTip);
     UpdateBackgroundHint();
 }
 
@@ -149,6 +175,59 @@ void TFrmOptions::UpdateBackgroundHint()
     if (!path.isEmpty())
         hint += QStringLiteral(": ") + path;
     BtnCustBackground->setToolTip(hint);
+}
+
+void TFrmOptions::BtnSelectClick()
+{
+    const QString current = EdtProjectDir->text();
+    const QString start = QDir::isAbsolutePath(current) && FolderExists(current) ? current : QString();
+    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = ChosenProjectFolder(chosen);
+    EdtProjectDir->clear();
+    EdtProjectDir->setText(folder);
+    EdtProjectDir->setToolTip(folder);
+}
+
+void TFrmOptions::BtnOpenFolderClick()
+{
+    // Only a folder from the root: a relative one would be looked for wherever the program runs.
+    const QString folder = EdtProjectDir->text();
+    if (QDir::isAbsolutePath(folder) && FolderExists(folder))
+        m_context.desktop().openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TFrmOptions::BtnOpenTempFilesClick()
+{
+    const QString folder = m_context.folders().tempFolder();
+    if (FolderExists(folder))
+        m_context.desktop().openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TFrmOptions::BtnOKClick()
+{
+    const ProjectFolderCheck check = CheckProjectFolder(EdtProjectDir->text());
+    if (check != ProjectFolderCheck::Usable) {
+        // What is wrong beyond a missing folder is said below the question.
+        QString reason = ProjectFolderProblem(check);
+        if (!reason.isEmpty())
+            reason = EdtProjectDir->text() + QStringLiteral("\n") + reason;
+        const int answer = m_context.ShowMessageDialog(keptText("FrmOpt.m_aMDirWarning"), DialogKind::Confirmation,
+                                                       DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
+                                                       reason);
+        if (answer == DialogAnswer::Yes)
+            BtnSelectClick();
+        else if (answer != DialogAnswer::No)
+            return;
+    }
+    accept();
+}
+
+QString TFrmOptions::keptText(const char *key) const
+{
+    const QString k = QLatin1String(key);
+    return m_kept.value(k, EnglishText(k));
 }
 
 QString TFrmOptions::projectDir() const { return EdtProjectDir->text(); }

@@ -61,6 +61,16 @@ public:
     /// Names the custom background in use in the background button's hint.
     void UpdateBackgroundHint();
 
+public slots:
+    /// Chooses the project folder in the folder browser.
+    void BtnSelectClick();
+    void BtnOpenFolderClick();
+    void BtnOpenTempFilesClick();
+    /// Asks about a project folder that new recordings cannot go to, then closes with OK.
+    void BtnOKClick();
+
+public:
+
     QString projectDir() const override;
     QString autoSuffix() const override;
     bool autoClose() const override;
@@ -83,6 +93,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// A text the window keeps, in the language in use.
+    QString keptText(const char *key) const;
+
     AppContext &m_context;
     KeptTexts m_kept;
 };

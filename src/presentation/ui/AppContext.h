@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class Desktop;
 class OptionsView;
 class QImage;
 class QWidget;
@@ -63,6 +64,8 @@ public:
     virtual QString projectFolder() const = 0;
     /// The running configuration, read-only.
     virtual const OptionsView &options() const = 0;
+    /// Where files, folders, addresses and other programs are handed to be opened.
+    virtual Desktop &desktop() = 0;
 
     /// Shows the program's modal message dialog and returns the number of the button pressed;
     /// DialogAnswer::Cancel when it is closed without an answer. A reason, when given, is shown

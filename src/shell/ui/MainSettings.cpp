@@ -9,6 +9,7 @@
 #include "dialogs/ui/TFrmOptions.h"
 #include "files/TypeLists.h"
 #include "playlist/ui/TFrmPlayList.h"
+#include "presentation/Theme.h"
 #include "presentation/ui/Named.h"
 #include "presentation/ui/WindowTexts.h"
 #include "storage/AppSettings.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -138,7 +140,7 @@ void TFrmMain::connectOptionsWindow()
         ApplyTheme(options->CbbTheme->currentText());
         options->UpdateBackgroundHint();
     };
-    connect(options->BtnCustBackground, &QPushButton::clicked, this, [options, setBackground] {
+    connect(options->BtnCustBackground, &QPushButton::clicked, this, [this, options, setBackground] {
         auto *dialog = options->findChild<QFileDialog *>(QStringLiteral("OpdBackground"));
         if (!dialog) {
             dialog = Named<QFileDialog>(options, "OpdBackground");
@@ -148,7 +150,18 @@ void TFrmMain::connectOptionsWindow()
         }
         if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
-        setBackground(dialog->selectedFiles().first());
+        const QString path = dialog->selectedFiles().first();
+        // A picture that cannot be read would leave the documents without any background:
+        // the one in use stays, and the user hears why.
+        if (LoadPicture(path).isNull()) {
+            const QString key = QStringLiteral("FrmOpt.BtnCustBackground");
+            ShowMessageDialog(LookupText(key, EnglishText(key)) + QStringLiteral(": ") + path, DialogKind::Error,
+                              DialogButton::OK,
+                              QCoreApplication::translate("Options", "This file is not a picture that can be "
+                                                                     "read. The background stays as it was."));
+            return;
+        }
+        setBackground(path);
     });
     connect(options->BtnCustBackgroundReset, &QPushButton::clicked, this,
             [setBackground] { setBackground(QString()); });
@@ -180,9 +193,11 @@ void TFrmMain::connectOptionsWindow()
         reset.height = m_presentation->defaultFontHeight();
         m_presentation->ApplyWindowFont(options, reset);
     });
-    // OK takes the chosen font into the main window; its height counts as chosen only when it
-    // differs from the designed one.
+    // OK takes the project folder and the chosen font into the main window; the font's height
+    // counts as chosen only when it differs from the designed one.
     connect(options, &QDialog::accepted, this, [this, options] {
+        // Taken as typed, even when it names no folder: the user was asked and said so.
+        m_projectFolder = options->EdtProjectDir->text();
         Presentation &p = *m_presentation;
         const FontSpec chosen = WindowFontSpec(options, p.dpi());
         p.ApplyMainFont(chosen);

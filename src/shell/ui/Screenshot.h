@@ -2,9 +2,14 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include <QStringList>
+
 class QString;
 class TFrmMain;
 
-/// For the developers' screenshots: once the main window has shown its first document, saves
-/// a picture of it as a PNG file at path and closes the program.
-void ScreenshotWhenShown(TFrmMain *main, const QString &path);
+/// For the developers' screenshots: once the main window has shown its first document, shows
+/// the window named by `window` ("main", "options", "playlist" or "about"; empty means the main
+/// window), saves a picture of it as a PNG file at path and closes the program. The playlist
+/// is shown holding `playlistFiles`.
+void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window = QString(),
+                         const QStringList &playlistFiles = {});

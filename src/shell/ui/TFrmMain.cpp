@@ -10,6 +10,7 @@
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "converter/ui/TFrmProgress.h"
+#include "dialogs/HelpLinks.h"
 #include "dialogs/ui/TFrmAbout.h"
 #include "dialogs/ui/TFrmOptions.h"
 #include "dialogs/ui/TFrmTextInput.h"
@@ -19,7 +20,9 @@
 #include "shell/ui/MessageDialogs.h"
 #include "files/TemporaryFiles.h"
 #include "playlist/ui/TFrmPlayList.h"
+#include "presentation/ui/Desktop.h"
 #include "presentation/ui/Named.h"
+#include "shell/ui/PlayListDevice.h"
 #include "storage/InstallationRecord.h"
 
 #include <QAbstractButton>
@@ -27,7 +30,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -36,7 +38,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -78,6 +79,8 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
     m_pendingConversions = new PendingConversions(this);
     m_encoder = std::make_unique<MainEncoder>(*m_pendingConversions, m_folders);
     m_engine = std::make_unique<AudioEngine>();
+    m_playListDevice = std::make_unique<PlayListDevice>(*m_engine);
+    m_desktop = std::make_unique<SystemDesktop>();
     m_documents = std::make_unique<DocumentCommands>(*this, *this, *m_engine, *m_encoder);
     m_folders.program = WithTrailingSlash(programFolder);
     m_presentation = std::make_unique<Presentation>(this, m_folders.program);
@@ -100,9 +103,17 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
 
 TFrmMain::~TFrmMain()
 {
-    // The documents' devices play and record on the engine: they go first.
+    // The documents' devices and the playlist's play and record on the engine: they go first.
     for (TFrmAudio *document : documentWindows())
         delete document;
+    delete m_frmPlayList;
+    m_frmPlayList = nullptr;
+    m_playListDevice.reset();
+}
+
+void TFrmMain::setDesktop(std::unique_ptr<Desktop> desktop)
+{
+    m_desktop = std::move(desktop);
 }
 
 QToolButton *TFrmMain::makeToolButton(const char *name, const QString &caption)
@@ -361,7 +372,7 @@ void TFrmMain::createDialogs()
     m_frmProgress = new TFrmProgress(context);
     m_frmConvert->setNamePoolSource(*m_frmFilePool);
     m_frmConvert->setConversionStatus(*m_frmProgress);
-    m_frmPlayList = new TFrmPlayList(context);
+    m_frmPlayList = new TFrmPlayList(context, *m_playListDevice);
     m_frmTextInput = new TFrmTextInput(context);
     bindSettings();
 }
@@ -558,36 +569,36 @@ void TFrmMain::MenPlaylistClick()
 
 void TFrmMain::MenOptionsClick()
 {
+    // Centred over the main window, at the size its texts need now.
+    m_frmOptions->adjustSize();
+    m_frmOptions->move(frameGeometry().center() - m_frmOptions->rect().center());
     m_frmOptions->exec();
 }
 
 void TFrmMain::MenVolumeSettingsClick()
 {
-    QProcess::startDetached(QStringLiteral("pavucontrol"), {});
+    // A missing mixer is the desktop's business: nothing is said here.
+    m_desktop->startDetached(QStringLiteral("pavucontrol"), {});
 }
 
 void TFrmMain::MenLicenseClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.licenseFile()));
+    m_desktop->openUrl(QUrl::fromLocalFile(m_folders.licenseFile()));
 }
 
 void TFrmMain::MenReadMeClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.changesFile()));
+    m_desktop->openUrl(QUrl::fromLocalFile(m_folders.changesFile()));
 }
 
 void TFrmMain::MenCheckUpdateClick()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.pellmore.example/pages/c_wavorin.php?lang=ENG&progvers=")
-                                   + QLatin1String(kVersionNumber)));
+    m_desktop->openUrl(UpdateCheckAddress());
 }
 
 void TFrmMain::MenUsageClick()
 {
-    QString help = m_folders.program + QStringLiteral("Wavorin_") + HelpLanguageLabel() + QStringLiteral(".html");
-    if (!QFileInfo::exists(help))
-        help = m_folders.program + QStringLiteral("Wavorin_English.html");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    m_desktop->openUrl(QUrl::fromLocalFile(HelpFilePath(m_folders.program, currentLanguageFile())));
 }
 
 void TFrmMain::MenInfoClick()

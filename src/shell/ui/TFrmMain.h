@@ -14,7 +14,9 @@
 #include <memory>
 
 class AudioEngine;
+class Desktop;
 class DocumentCommands;
+class PlayListDevice;
 class QAction;
 class QFileDialog;
 class QLabel;
@@ -55,6 +57,7 @@ public:
     const AppFolders &folders() const override { return m_folders; }
     QString projectFolder() const override { return m_projectFolder; }
     const OptionsView &options() const override;
+    Desktop &desktop() override { return *m_desktop; }
     int ShowMessageDialog(const QString &text, DialogKind kind, unsigned buttons,
                           const QString &reason = QString()) override;
     std::optional<QString> AskText(const QString &caption, const QString &prompt,
@@ -90,6 +93,11 @@ public:
     /// The commands on the audio documents.
     DocumentCommands &documentCommands() { return *m_documents; }
     bool firstShowingDone() const { return m_firstShowingDone; }
+    /// Hands files, addresses and programs to another desktop from now on (tests watch what
+    /// the program hands over this way).
+    void setDesktop(std::unique_ptr<Desktop> desktop);
+    /// The playlist's own player, apart from the documents' devices.
+    PlayListDevice &playListDevice() { return *m_playListDevice; }
 
     // The seven dialog windows.
     TFrmAbout *FrmAbout() const { return m_frmAbout; }
@@ -264,7 +272,10 @@ private:
     class MainEncoder;
     std::unique_ptr<MainEncoder> m_encoder;
     std::unique_ptr<AudioEngine> m_engine;
+    // Declared after the engine, so it goes before it.
+    std::unique_ptr<PlayListDevice> m_playListDevice;
     std::unique_ptr<DocumentCommands> m_documents;
+    std::unique_ptr<Desktop> m_desktop;
 
     TFrmAbout *m_frmAbout = nullptr;
     TFrmOptions *m_frmOptions = nullptr;
