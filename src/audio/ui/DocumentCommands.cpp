@@ -140,6 +140,9 @@ void DocumentCommands::ShowPlayButtonFor(TFrmAudio *d, bool playing)
 
 void DocumentCommands::Play(TFrmAudio *d)
 {
+    // A take in progress is not cut short by Play; like Pause, Play waits for Stop.
+    if (d->document().playRefused())
+        return;
     d->LblPercent->show();
     // A failure is shown by the window; the document is stopped then.
     if (!d->document().play(d->TrbPosition->value(), d->TrbStartPos->value(), d->TrbEndPos->value()))
@@ -199,6 +202,12 @@ void DocumentCommands::Record(TFrmAudio *d)
         d->TimRecord->stop();
         return;
     }
+    // The position shown belongs to the last playback; a recording runs from 0.
+    d->PrbPosition->setValue(0);
+    d->document().UpdatingPosition = true;
+    d->TrbPosition->setValue(0);
+    d->document().UpdatingPosition = false;
+    d->LblPlayPos->setText(m_context.TimeLabelText(0));
     d->StartRecordTimer();
 }
 
