@@ -56,6 +56,7 @@ int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, Dialo
         {DialogButton::NoToAll, QMessageBox::NoToAll, "NoToAll", DialogAnswer::NoToAll},
         {DialogButton::YesToAll, QMessageBox::YesToAll, "YesToAll", DialogAnswer::YesToAll},
         {DialogButton::Help, QMessageBox::Help, "Help", 0},
+        {DialogButton::Discard, QMessageBox::Discard, "Discard", DialogAnswer::Discard},
     };
     QHash<QAbstractButton *, int> answers;
     for (const Kind &k : kinds) {
@@ -91,6 +92,8 @@ void Translate(QMessageBox *dialog, const MainKeptTexts &texts, DialogKind kind)
             button->setText(texts.yesToAll);
         else if (name == QLatin1String("Cancel"))
             button->setText(texts.cancel);
+        else if (name == QLatin1String("Discard"))
+            button->setText(texts.discard);
     }
     switch (kind) {
     case DialogKind::Warning: dialog->setWindowTitle(texts.warning); break;
