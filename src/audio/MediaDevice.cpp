@@ -734,6 +734,25 @@ bool MediaDevice::shareable() const
     return d->shareable;
 }
 
+int MediaDevice::takeLevels(float *peaks, int max)
+{
+    if (d->recording && d->rec)
+        return d->rec->levels.take(peaks, max);
+    if (d->mode == Mode::Playing && d->play)
+        return d->play->levels.take(peaks, max);
+    return 0;
+}
+
+int MediaDevice::sampleRate() const
+{
+    return d->isOpen ? d->info.sampleRate : 0;
+}
+
+QString MediaDevice::soundPath() const
+{
+    return d->isOpen ? d->soundFile() : QString();
+}
+
 QString MediaDevice::errorText() const
 {
     return d->error;

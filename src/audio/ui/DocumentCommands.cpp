@@ -5,6 +5,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/BackgroundEncoder.h"
 #include "audio/ui/DocumentHost.h"
+#include "audio/ui/SoundViews.h"
 #include "audio/ui/TFrmAudio.h"
 #include "files/TypeLists.h"
 #include "presentation/ui/AppContext.h"
@@ -186,6 +187,8 @@ void DocumentCommands::Stop(TFrmAudio *d)
     d->TrbEndPos->setValue(d->TrbEndPos->maximum());
     d->LblPos->setText(m_context.TimeLabelText(qint32(qMin<qint64>(length, std::numeric_limits<qint32>::max()))));
     d->LblPlayPos->setText(m_context.TimeLabelText(0));
+    d->PnlMeter->showLevels(nullptr, 0, 0);
+    d->PnlWave->showFile(document.device()->soundPath(), length);
 }
 
 void DocumentCommands::Record(TFrmAudio *d)
