@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "audio/ui/SoundViews.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
@@ -65,12 +66,21 @@ struct WaveformView::Job
 WaveformView::WaveformView(QWidget *parent, QSlider *position, QSlider *start, QSlider *end)
     : QWidget(parent), m_position(position), m_start(start), m_end(end)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // It paints the background picture itself, from a copy scaled once, so that its 20
+    // repaints a second never make the picture below scale again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_colours = SoundPalette::FromTheme(QImage(), QImage());
-    for (QSlider *bar : {m_position, m_start, m_end}) {
+    for (QSlider *bar : {m_start, m_end}) {
         connect(bar, &QSlider::valueChanged, this, [this] { update(); });
         connect(bar, &QSlider::rangeChanged, this, [this] { update(); });
     }
+    connect(m_position, &QSlider::rangeChanged, this, [this] { update(); });
+    // The play position moves 20 times a second: only the strips it leaves and enters repaint.
+    connect(m_position, &QSlider::valueChanged, this, [this](int ms) {
+        updateStrip(m_shownPosition, m_shownPosition);
+        updateStrip(ms, ms);
+        m_shownPosition = ms;
+    });
 }
 
 WaveformView::~WaveformView()
@@ -96,8 +106,22 @@ void WaveformView::startLive(int rate)
     cancel();
     m_wave = Waveform(rate);
     m_live = true;
+    m_liveSpanMs = LiveSpanMs;
     m_shownPath.clear();
     update();
+}
+
+int WaveformView::xOf(qint64 ms) const
+{
+    const qint64 span = spanMs();
+    return span > 0 ? int(std::clamp<qint64>(ms * width() / span, 0, std::max(width() - 1, 0))) : 0;
+}
+
+void WaveformView::updateStrip(qint64 fromMs, qint64 toMs)
+{
+    const int a = xOf(fromMs);
+    const int b = xOf(toMs);
+    update(QRect(std::min(a, b) - 1, 0, std::abs(b - a) + 3, height()));
 }
 
 void WaveformView::addLive(float peak, qint64 lengthMs)
@@ -105,9 +129,19 @@ void WaveformView::addLive(float peak, qint64 lengthMs)
     if (!m_live)
         return;
     const qint64 frames = lengthMs * m_wave.rate() / 1000 - m_wave.frames();
-    if (frames > 0)
-        m_wave.add(peak, frames);
-    update();
+    if (frames <= 0)
+        return;
+    const qint64 before = m_wave.frames() * 1000 / m_wave.rate();
+    m_wave.add(peak, frames);
+    // The view spans a fixed time that doubles when the recording reaches its end: between
+    // doublings only the new sound's strip repaints.
+    if (lengthMs > m_liveSpanMs) {
+        while (lengthMs > m_liveSpanMs)
+            m_liveSpanMs *= 2;
+        update();
+        return;
+    }
+    updateStrip(before, lengthMs);
 }
 
 void WaveformView::showFile(const QString &path, qint64 lengthMs)
@@ -144,23 +178,37 @@ void WaveformView::showFile(const QString &path, qint64 lengthMs)
 qint64 WaveformView::spanMs() const
 {
     const qint64 sound = m_wave.rate() > 0 ? m_wave.frames() * 1000 / m_wave.rate() : 0;
-    // While recording the view spans what has come so far; otherwise the document's length.
-    return m_live ? sound : std::max<qint64>(m_position->maximum(), sound);
+    // While recording the view spans a time that grows with the recording; otherwise the
+    // document's length.
+    return m_live ? m_liveSpanMs : std::max<qint64>(m_position->maximum(), sound);
 }
 
-void WaveformView::paintEvent(QPaintEvent *)
+void WaveformView::paintEvent(QPaintEvent *event)
 {
+    const QRect dirty = event->rect();
+    QPainter painter(this);
+    painter.setClipRect(dirty);
+    const auto *picture = qobject_cast<QLabel *>(parentWidget());
+    const QPixmap source = picture ? picture->pixmap() : QPixmap();
+    if (source.isNull()) {
+        painter.fillRect(rect(), palette().window());
+    } else {
+        if (m_background.size() != size() || m_backgroundKey != source.cacheKey()) {
+            m_background = source.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_backgroundKey = source.cacheKey();
+        }
+        painter.drawPixmap(dirty, m_background, dirty);
+    }
     const qint64 span = spanMs();
     if (span <= 0 || width() <= 0)
         return;
-    QPainter painter(this);
     const int w = width();
     const int mid = height() / 2;
     const double half = height() * 0.45;
     const qint64 spanFrames = span * m_wave.rate() / 1000;
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_colours.wave);
-    for (int x = 0; x < w; ++x) {
+    for (int x = std::max(dirty.left(), 0), last = std::min(dirty.right(), w - 1); x <= last; ++x) {
         const qint64 a = spanFrames * x / w;
         const qint64 b = std::max(spanFrames * (x + 1) / w, a + 1);
         if (a >= m_wave.frames())

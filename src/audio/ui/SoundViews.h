@@ -5,6 +5,7 @@
 #include "audio/SoundLevels.h"
 #include "presentation/SoundPalette.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -62,6 +63,11 @@ private:
     struct Job;
     void cancel();
     qint64 spanMs() const;
+    int xOf(qint64 ms) const;
+    /// Repaints the strip of the view between two times.
+    void updateStrip(qint64 fromMs, qint64 toMs);
+
+    static constexpr qint64 LiveSpanMs = 30000;
 
     QSlider *m_position;
     QSlider *m_start;
@@ -69,6 +75,10 @@ private:
     SoundPalette m_colours;
     Waveform m_wave;
     bool m_live = false;
+    qint64 m_liveSpanMs = LiveSpanMs;
+    int m_shownPosition = 0;
+    QPixmap m_background;
+    qint64 m_backgroundKey = 0;
     QString m_shownPath;
     qint64 m_shownMs = -1;
     std::shared_ptr<Job> m_job;
