@@ -283,6 +283,9 @@ void TFrmAudio::showFailure(DocumentFailure what, const QString &reason)
         m_context.ShowMessageDialog(m_kept.failedToSave + m_document->DocumentFile, DialogKind::Error,
                                     DialogButton::OK, reason);
         break;
+    case DocumentFailure::RecordNext:
+        m_commands.RecordNextFailed(reason);
+        break;
     }
 }
 
@@ -356,16 +359,19 @@ void TFrmAudio::TimRecordTimer()
         return;
     }
     LblPos->setText(m_context.TimeLabelText(m_document->RecordedMs));
-    if (step.kind == RecordStep::LimitReached) {
-        m_commands.Stop(this);
+    // Record next stops the recording itself, without waiting for its last sound to come in,
+    // so that the next file begins at the sample where this one reached the limit.
+    if (step.kind == RecordStep::LimitReached)
         m_commands.RecordNext(this);
-    }
 }
 
-void TFrmAudio::StartRecordTimer()
+void TFrmAudio::StartRecordTimer(const QElapsedTimer &since)
 {
     m_document->RecordedMs = 0;
-    m_recordClock.start();
+    if (since.isValid())
+        m_recordClock = since;
+    else
+        m_recordClock.start();
     TimRecord->start();
 }
 
@@ -395,6 +401,7 @@ void TFrmAudio::TrbPositionChange()
 
 void TFrmAudio::MdpMediaNotify()
 {
+    m_commands.RecordNextSaved(this);
     if (m_context.options().autoClose())
         close();
 }
