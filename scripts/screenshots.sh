@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds, then takes pictures of the main window, the options window, the playlist and the
-# about box in English, German and French under a virtual X display:
+# Builds, then takes pictures of the main window, the options window, the playlist, the about
+# box and a document recording a tone (from a private sound server) in English, German and
+# French under a virtual X display:
 #   <folder>/<window>-<language>.png, e.g. main-English.png, options-Deutsch.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
 # THEME "all" takes every shipped theme, named <window>-<language>-<theme>.png.
@@ -30,9 +31,20 @@ for entry in "Morning rehearsal, take 1.wav:7" "Interview.mp3:3" "Street ambienc
   playlist="$playlist${playlist:+:}$sounds/$name"
 done
 
+# A private sound server whose microphone hears a tone that swells and fades.
+pulse_dir=$(mktemp -d /tmp/wavorin-shot-pulse.XXXXXX)
+trap 'scripts/pulse.sh stop "$pulse_dir"; rm -rf "$sounds" "$pulse_dir"' EXIT
+PULSE_SERVER=$(scripts/pulse.sh "$pulse_dir")
+export PULSE_SERVER
+build/program/bin/ffmpeg -loglevel error -f lavfi -i "sine=frequency=330:duration=30" \
+  -af "volume='0.2+0.8*abs(sin(t*1.3))':eval=frame" -ac 2 -ar 44100 -y "$sounds/tone.wav"
+( while true; do paplay --device=nullsink "$sounds/tone.wav" || break; done ) >/dev/null 2>&1 &
+tone_pid=$!
+trap 'kill $tone_pid 2>/dev/null || true; scripts/pulse.sh stop "$pulse_dir"; rm -rf "$sounds" "$pulse_dir"' EXIT
+
 for theme in "${themes[@]}"; do
   for language in English Deutsch Francais; do
-    for window in main options playlist about; do
+    for window in main options playlist about recording; do
       if [ ${#themes[@]} -gt 1 ]; then
         picture="$out/$window-$language-${theme%.wvthm}.png"
       else

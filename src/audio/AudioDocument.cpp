@@ -185,12 +185,14 @@ bool AudioDocument::saveWithNotice()
     m_device->setShareable(true);
     AwaitingSaveNotice = true;
     m_device->setNotify(true);
+    // The next recording is running already: neither its window nor its timer waits for the disk.
+    m_device->setWait(false);
     const bool ok = m_device->save();
     DeviceOpen = false;
     if (!ok) {
         // The notice of a failed save must not clear Modified: the recording is still unsaved.
         AwaitingSaveNotice = false;
-        emit failed(DocumentFailure::Save, m_device->errorText());
+        emit failed(DocumentFailure::RecordNext, m_device->errorText());
     }
     return ok;
 }
@@ -200,6 +202,11 @@ void AudioDocument::deviceNotified()
     if (!AwaitingSaveNotice)
         return;
     AwaitingSaveNotice = false;
+    if (!m_device->saveSucceeded()) {
+        // The take is still unsaved: Modified stays, and its side file with it.
+        emit failed(DocumentFailure::RecordNext, m_device->errorText());
+        return;
+    }
     Modified = false;
     CreatedFile.clear();
     apply(DocumentEvent::SaveNotice);

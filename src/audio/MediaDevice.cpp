@@ -758,6 +758,11 @@ QString MediaDevice::errorText() const
     return d->error;
 }
 
+bool MediaDevice::saveSucceeded() const
+{
+    return d->lastSaveOk;
+}
+
 QString MediaDevice::failure() const
 {
     return d->failure;

@@ -124,6 +124,9 @@ public:
     QString soundPath() const;
 
     QString errorText() const;
+    /// Whether the last save ended with its file written; true before the first save. A save
+    /// that did not wait is judged once it has ended (its notify() comes after that).
+    bool saveSucceeded() const;
     /// Why the last playback or recording ended by itself before its end: the sound card went
     /// away, the disk filled up. Empty when it ran to its end or was stopped; the next play or
     /// recording clears it. A recording ended this way keeps what was captured until then.

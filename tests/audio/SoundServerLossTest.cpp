@@ -10,8 +10,11 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
+#include "dialogs/ui/TFrmOptions.h"
+#include "files/TypeLists.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -369,6 +372,40 @@ TEST_F(ServerLossWindow, RecordsAgainOnceTheServerIsBack)
     EXPECT_TRUE(none.seen().isEmpty());
     ASSERT_TRUE(main->SaveDocument(d));
     EXPECT_GE(SoundMs(d->document().DocumentFile), 1000);
+}
+
+// The sound server going away in the middle of a series: the finished file stays saved, the
+// running recording says "Recording failed." and keeps what it captured, and a Record next after
+// that still saves it while the next recording reports that it cannot start.
+TEST_F(ServerLossWindow, SeriesLosesItsSoundServer)
+{
+    main->FrmOptions()->ChbAutoClose->setChecked(true);
+    TFrmAudio *first = main->activeDocument();
+    const QString firstFile = first->document().DocumentFile;
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return first->MdpMedia->length() >= 500; }));
+    main->MenRecordNextClick();
+    TFrmAudio *d = main->activeDocument();
+    ASSERT_NE(d, first);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
+    ASSERT_TRUE(WaitFor([&] { return main->documentWindows().size() == 1; }));
+    EXPECT_GE(SoundMs(firstFile), 500);
+    ASSERT_TRUE(WaitFor([&] { return d->MdpMedia->length() >= 500; }));
+
+    ModalAnswer ok({"OK", "OK"});
+    Server().kill();
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->document().PlayMode == DocumentState::Stopped; }, 8000));
+    EXPECT_EQ(ok.seen()[0].text, QString("Recording failed."));
+    const qint64 kept = d->MdpMedia->length();
+    EXPECT_GE(kept, 500);
+    const QString file = d->document().DocumentFile;
+
+    main->MenRecordNextClick();
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 2; }, 8000));
+    EXPECT_EQ(ok.seen()[1].text, QString("Recording failed."));
+    ASSERT_TRUE(WaitFor([&] { return SoundMs(file) == kept; }));
+    EXPECT_TRUE(HiddenFiles(FolderOf(file)).isEmpty());
+    EXPECT_GE(SoundMs(firstFile), 500);
 }
 
 // Playback cut off by the sound server going away ends as a failed playback tick does:

@@ -269,9 +269,12 @@ TEST_F(Transport, LoopPlayback)
     EXPECT_FALSE(d->TimPlay->isActive());
 }
 
-// With a recording limit of 0 every recording ends at its first tick.
+// With a recording limit of 0 every recording ends at its first tick, and Record next starts
+// the following one.
 TEST_F(Transport, RecordLimitZero)
 {
+    // The finished documents stay, so that the first one can be looked at.
+    main->FrmOptions()->ChbAutoClose->setChecked(false);
     main->FrmOptions()->ChbRecordLimit->setChecked(true);
     main->FrmOptions()->EdtRecordLimit->setText("0");
     TFrmAudio *d = main->activeDocument();
@@ -284,6 +287,9 @@ TEST_F(Transport, RecordLimitZero)
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(d->TimRecord->isActive());
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Stopped);
+    EXPECT_GE(main->documentWindows().size(), 2);
+    main->FrmOptions()->ChbRecordLimit->setChecked(false);
+    main->MenStopClick();
 }
 
 // Moving the position bar while playing plays on from there; Play on a paused document goes

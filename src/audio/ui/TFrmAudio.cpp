@@ -293,6 +293,9 @@ void TFrmAudio::showFailure(DocumentFailure what, const QString &reason)
         m_context.ShowMessageDialog(m_kept.failedToSave + m_document->DocumentFile, DialogKind::Error,
                                     DialogButton::OK, reason);
         break;
+    case DocumentFailure::RecordNext:
+        m_commands.RecordNextFailed(reason);
+        break;
     }
 }
 
@@ -373,10 +376,10 @@ void TFrmAudio::TimRecordTimer()
     }
     LblPos->setText(m_context.TimeLabelText(m_document->RecordedMs));
     PnlWave->addLive(showLevels(), MdpMedia->length());
-    if (step.kind == RecordStep::LimitReached) {
-        m_commands.Stop(this);
+    // Record next stops the recording itself, without waiting for its last sound to come in,
+    // so that the next file begins at the sample where this one reached the limit.
+    if (step.kind == RecordStep::LimitReached)
         m_commands.RecordNext(this);
-    }
 }
 
 float TFrmAudio::showLevels()
@@ -392,10 +395,13 @@ float TFrmAudio::showLevels()
     return highest;
 }
 
-void TFrmAudio::StartRecordTimer()
+void TFrmAudio::StartRecordTimer(const QElapsedTimer &since)
 {
     m_document->RecordedMs = 0;
-    m_recordClock.start();
+    if (since.isValid())
+        m_recordClock = since;
+    else
+        m_recordClock.start();
     PnlMeter->showLevels(nullptr, 0, 0);
     PnlWave->startLive(MdpMedia->sampleRate());
     TimRecord->start();
@@ -427,6 +433,7 @@ void TFrmAudio::TrbPositionChange()
 
 void TFrmAudio::MdpMediaNotify()
 {
+    m_commands.RecordNextSaved(this);
     if (m_context.options().autoClose())
         close();
 }

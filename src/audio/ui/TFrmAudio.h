@@ -56,8 +56,9 @@ public:
     /// Cancel keeps it (false). True without asking when nothing is unsaved.
     bool QuerySaveChanges();
 
-    /// Starts counting a new recording's time from 0.
-    void StartRecordTimer();
+    /// Starts counting a new recording's time from 0, or, for a recording taken over from
+    /// another at the moment since was started, from that moment: its first sample.
+    void StartRecordTimer(const QElapsedTimer &since = QElapsedTimer());
 
     const DocumentKeptTexts &keptTexts() const { return m_kept; }
     /// Filter text of the save dialog, built at creation.
@@ -99,8 +100,8 @@ public slots:
     void TimPlayTimer();
     void TimRecordTimer();
     void TrbPositionChange();
-    /// The device's notice of the save Record next started has been taken in: with "Close
-    /// files automatically" on, the window closes.
+    /// The device's notice of the save Record next started has been taken in: the MP3 is
+    /// started when asked for, and with "Close files automatically" on, the window closes.
     void MdpMediaNotify();
     void TrbStartPosChange();
     void TrbEndPosChange();

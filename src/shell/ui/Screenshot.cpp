@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "shell/ui/Screenshot.h"
 
+#include "audio/ui/TFrmAudio.h"
 #include "dialogs/ui/TFrmAbout.h"
 #include "dialogs/ui/TFrmOptions.h"
 #include "playlist/ui/TFrmPlayList.h"
@@ -29,6 +30,18 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             if (list->LisPlayList->topLevelItemCount() > 1)
                 list->LisPlayList->topLevelItem(1)->setSelected(true);
             target = list;
+        } else if (window == QLatin1String("recording")) {
+            // The first document records for a few seconds before the picture: meter and waveform.
+            main->MenRecordClick();
+            QTimer::singleShot(3000, main, [main, path] {
+                if (!main->grab().save(path, "PNG"))
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                main->MenStopClick();
+                if (TFrmAudio *d = main->activeDocument())
+                    d->document().Modified = false;
+                main->close();
+            });
+            return;
         } else if (!window.isEmpty() && window != QLatin1String("main")) {
             std::fprintf(stderr, "no window called %s\n", qPrintable(window));
         }

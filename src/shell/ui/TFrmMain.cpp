@@ -492,6 +492,11 @@ void TFrmMain::MenRecentClick(QAction *item)
     Q_UNUSED(item);
 }
 
+QString TFrmMain::TakePoolName(bool use)
+{
+    return ::TakePoolName(m_frmFilePool->namePool(), use);
+}
+
 bool TFrmMain::UpdatePendingConversions()
 {
     return m_pendingConversions->UpdatePendingConversions();

@@ -121,6 +121,7 @@ public:
 
     /// Puts a path into the recent-files menu: at the top, or below the items already there.
     void AddRecentFile(const QString &path, bool atTop) override;
+    QString TakePoolName(bool use) override;
     /// Full paths of the recent-files menu from the top.
     QStringList RecentFiles() const;
 
