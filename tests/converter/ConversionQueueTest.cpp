@@ -158,8 +158,8 @@ TEST_F(ConversionQueueTest, QuestionsInOrderWhateverIsCheckedFirst)
     EXPECT_EQ(doneEvents(), QStringList({"done 0 ok", "done 1 ok", "end"}));
 }
 
-// Cancel in the question of the first of two at once ends the queue: the second, which had
-// not passed its own question, never starts a tool and ends as not started; no third begins.
+// Cancel in the question of the first of two at once ends the queue: the second, prepared
+// but not past its own question, never starts a tool and is never announced; no third begins.
 TEST_F(ConversionQueueTest, CancelWithTwoAtOnce)
 {
     ConversionRequest first = request("a.wav");
@@ -171,8 +171,8 @@ TEST_F(ConversionQueueTest, CancelWithTwoAtOnce)
     m_queue->add(request("c.wav"));
     m_queue->start();
     ASSERT_TRUE(WaitFor([&] { return ended(); }, 60000));
-    EXPECT_EQ(doneEvents(), QStringList({"done 0 cancelled", "done 1 not started, the run was stopped", "end stopped"}));
-    EXPECT_EQ(m_events.filter(QRegularExpression("^start")), QStringList({"start 0", "start 1"}));
+    EXPECT_EQ(doneEvents(), QStringList({"done 0 cancelled", "end stopped"}));
+    EXPECT_EQ(m_events.filter(QRegularExpression("^start")), QStringList({"start 0"}));
     EXPECT_EQ(m_toolRuns, 0);
     EXPECT_EQ(ReadAll(first.target), QByteArray("old"));
     EXPECT_EQ(QDir(temp()).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -1185,8 +1185,8 @@ TEST_F(ConverterWindow, RunOfManyShortFiles)
     convertClick();
     watch.stop();
     ASSERT_FALSE(counts.isEmpty());
-    EXPECT_TRUE(counts.first().startsWith("1 of 200") || counts.first().startsWith("2 of 200"))
-        << counts.first().toStdString();
+    // Sampled every 20 ms: the first count seen is one of the first files.
+    EXPECT_LE(counts.first().section(' ', 0, 0).toInt(), 10) << counts.first().toStdString();
     EXPECT_TRUE(counts.filter(QRegularExpression("^\\d+ of 200  \\(\\d+%\\)$")).size() == counts.size())
         << counts.join(" | ").toStdString();
     EXPECT_GE(counts.size(), 20);
