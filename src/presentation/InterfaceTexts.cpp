@@ -173,6 +173,12 @@ const std::vector<InterfaceText> kTable = {
     {"FrmConv", "FrmConv.m_aMFileExists", "The file '%s' does already exist. Overwrite it?", T::Kept},
     {"FrmConv", "FrmConv.m_aMNoFiles", "No files selected!", T::Kept},
     {"FrmConv", "FrmConv.m_aMFailedToConvert", "Failed to convert %d files!", T::Kept},
+    {"FrmConv", "FrmConv.BtnAddFolder", "Add folder", T::Caption, "BtnAddFolder"},
+    {"FrmConv", "FrmConv.BtnPreview", "Preview", T::Caption, "BtnPreview"},
+    {"FrmConv", "FrmConv.LblParallel", "Parallel conversions", T::Caption, "LblParallel"},
+    {"FrmConv", "FrmConv.m_aMAllFiles", "All files", T::Kept},
+    {"FrmConv", "FrmConv.m_aMStopRun", "A conversion is running. Stop it?", T::Kept},
+    {"FrmConv", "FrmConv.m_aMMoreFailed", "... and %d more", T::Kept},
 
     // Filename pool.
     {"FrmFPool", "FrmFPool.Caption", "Filename pool", T::WindowCaption},
@@ -182,6 +188,8 @@ const std::vector<InterfaceText> kTable = {
     // Status window.
     {"FrmProg", "FrmProg.Caption", "Status", T::WindowCaption},
     {"FrmProg", "FrmProg.BtnStop", "Stop", T::Caption, "BtnStop"},
+    {"FrmProg", "FrmProg.m_aMCount", "%d of %d", T::Kept},
+    {"FrmProg", "FrmProg.m_aMTimeLeft", "Time left: %s", T::Kept},
 
     // Playlist.
     {"FrmPlay", "FrmPlay.Caption", "Playlist", T::WindowCaption},

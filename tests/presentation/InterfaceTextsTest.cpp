@@ -41,7 +41,8 @@ TEST(InterfaceTexts, TableShape)
     EXPECT_EQ(kept["FrmMain"], 20 + 6 + 2);
     EXPECT_EQ(kept["FrmChild"], 8);
     EXPECT_EQ(kept["FrmOpt"], 2);
-    EXPECT_EQ(kept["FrmConv"], 4);
+    EXPECT_EQ(kept["FrmConv"], 4 + 3);
+    EXPECT_EQ(kept["FrmProg"], 2);
     EXPECT_EQ(kept["FrmPlay"], 2);
     EXPECT_EQ(EnglishText("FrmChild.m_aMFailedToSave"), QString("Failed to save: "));
     EXPECT_EQ(EnglishText("FrmConv.Caption"), QString("Audio converter"));

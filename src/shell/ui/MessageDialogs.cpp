@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -34,8 +35,13 @@ int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, Dialo
          unsigned buttons, const QString &reason)
 {
     QMessageBox box(parent);
+    // Messages carry file names, which may look like markup: shown as written, a crafted name
+    // could hide which file a question is about.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setInformativeText(reason);
+    if (auto *details = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        details->setTextFormat(Qt::PlainText);
     switch (kind) {
     case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
