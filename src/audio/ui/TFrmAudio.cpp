@@ -92,6 +92,15 @@ TFrmAudio::TFrmAudio(AppContext &context, DocumentCommands &commands)
         const QString widest = label == LblPercent ? QStringLiteral("10000 %") : QStringLiteral("0000:00:00.000");
         label->setFixedSize(metrics.horizontalAdvance(widest) + 2, metrics.height());
     }
+    // The designed sizes around captions are the least: the marker areas and the panels with
+    // captions grow where the texts need more in the window's font, which a document keeps.
+    for (QWidget *panel : {PnlStartPos, PnlEndPos, PnlBottom}) {
+        if (panel != PnlBottom) {
+            QWidget *area = panel->findChild<QLabel *>()->parentWidget();
+            area->setFixedWidth(qMax(area->minimumWidth(), area->sizeHint().width()));
+        }
+        panel->setFixedHeight(qMax(panel->minimumHeight(), panel->sizeHint().height()));
+    }
 
     auto *frame = qobject_cast<QMainWindow *>(m_context.mainWindow());
     const QSize client = frame && frame->centralWidget() ? frame->centralWidget()->size() : QSize(5, 105);

@@ -167,11 +167,6 @@ void Presentation::ApplyLanguage(const QString &file)
             button->setToolTip(button->text());
         }
     }
-    // A translated caption wider than the designed button widens it rather than being cut.
-    for (const auto &g : kGlyphs) {
-        if (auto *button = controlOf<QToolButton>(m_window, g.button))
-            button->setFixedWidth(qMax(button->minimumWidth(), button->sizeHint().width()));
-    }
     AddShortcutTexts();
 }
 

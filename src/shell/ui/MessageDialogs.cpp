@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "shell/ui/MessageDialogs.h"
 
+#include "shell/ui/WindowTitles.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
@@ -75,6 +77,10 @@ int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, Dialo
         answers.insert(button, k.answer);
     }
     Translate(&box, texts, kind);
+    // A title of the program's own stays what it is, also when it is empty (before the language
+    // is applied); a custom dialog shows the one the platform gives.
+    if (kind != DialogKind::Custom)
+        KeepEmptyTitle(&box);
     CloseBoxAnswer closeBox;
     box.installEventFilter(&closeBox);
     box.exec();
