@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds, then takes pictures of the main window, the options window, the playlist and the
-# about box in English, German and French under a virtual X display:
+# Builds, then takes pictures of the main window, the options window, the playlist, the about
+# box and the main window during a Record next series (on the virtual sound card) in English,
+# German and French under a virtual X display:
 #   <folder>/<window>-<language>.png, e.g. main-English.png, options-Deutsch.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
 # THEME "all" takes every shipped theme, named <window>-<language>-<theme>.png.
@@ -32,7 +33,7 @@ done
 
 for theme in "${themes[@]}"; do
   for language in English Deutsch Francais; do
-    for window in main options playlist about; do
+    for window in main options playlist about recordnext; do
       if [ ${#themes[@]} -gt 1 ]; then
         picture="$out/$window-$language-${theme%.wvthm}.png"
       else
@@ -44,7 +45,9 @@ for theme in "${themes[@]}"; do
       mkdir -p "$tmp/user/Pellmore/Wavorin"
       printf '<?xml version="1.0" encoding="utf-8"?>\r\n<InitFile>\r\n  <DisplayTheme>%s</DisplayTheme>\r\n</InitFile>\r\n' \
         "$theme" > "$tmp/user/Pellmore/Wavorin/Wavorin.ini"
-      XDG_DATA_HOME="$tmp/user" WAVORIN_COMMON_DATA_DIR="$tmp/common" \
+      audio=""
+      [ "$window" = recordnext ] && audio=virtual
+      XDG_DATA_HOME="$tmp/user" WAVORIN_COMMON_DATA_DIR="$tmp/common" WAVORIN_AUDIO="$audio" \
         WAVORIN_SCREENSHOT="$picture" WAVORIN_SCREENSHOT_WINDOW="$window" \
         WAVORIN_SCREENSHOT_PLAYLIST="$playlist" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$tmp/program/wavorin"

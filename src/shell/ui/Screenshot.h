@@ -9,7 +9,8 @@ class TFrmMain;
 
 /// For the developers' screenshots: once the main window has shown its first document, shows
 /// the window named by `window` ("main", "options", "playlist" or "about"; empty means the main
-/// window), saves a picture of it as a PNG file at path and closes the program. The playlist
-/// is shown holding `playlistFiles`.
+/// window; "recordnext" the main window during a Record next series, which needs a sound card,
+/// such as the virtual one), saves a picture of it as a PNG file at path and closes the
+/// program. The playlist is shown holding `playlistFiles`.
 void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window = QString(),
                          const QStringList &playlistFiles = {});
