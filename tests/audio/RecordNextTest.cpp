@@ -128,8 +128,10 @@ TEST_F(RecordNext, SeriesByKeys)
     expected.sort();
     EXPECT_EQ(wavFiles(), expected);
     EXPECT_TRUE(HiddenFiles(dateFolder()).isEmpty());
+    // About a second each: the record clock and the captured samples may differ by a tick on a
+    // busy machine.
     for (int i = 0; i < 3; ++i)
-        EXPECT_GE(SoundMs(files[i]), 1000) << i;
+        EXPECT_GE(SoundMs(files[i]), 1000 - DocumentState::TimerInterval) << i;
     EXPECT_EQ(CounterBreak(joined(files)), -1);
 }
 
