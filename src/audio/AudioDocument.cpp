@@ -56,8 +56,15 @@ bool AudioDocument::open(const QString &path)
     return true;
 }
 
+bool AudioDocument::playRefused() const
+{
+    return DeviceOpen && m_device->mode() == MediaDevice::Mode::Recording;
+}
+
 bool AudioDocument::play(qint64 positionBar, qint64 startMarker, qint64 endMarker)
 {
+    if (playRefused())
+        return false;
     bool ok = true;
     if (!DeviceOpen || !m_device->isOpen()) {
         ok = m_device->open();

@@ -80,9 +80,11 @@ public:
     /// Opens path as the document's sound: both names become path, the device is open and
     /// stopped. False (and failed(Open)) when the device cannot open it.
     bool open(const QString &path);
+    /// Whether Play is refused: the document is recording, and playing would end the take.
+    bool playRefused() const;
     /// Plays from the markers, or, when paused, from the position bar to the end of the media;
     /// opens the device first when it is closed. False (and failed(Play)) on failure, the
-    /// document stopped.
+    /// document stopped. False without a failure, nothing changed, when Play is refused.
     bool play(qint64 positionBar, qint64 startMarker, qint64 endMarker);
     /// Pauses a playing document, resumes a paused one, and does nothing otherwise; returns
     /// what it did. On failure failed(Pause), and the play mode stays.

@@ -6,6 +6,7 @@
 #include "audio/BackgroundEncoder.h"
 #include "audio/RecordNextNames.h"
 #include "audio/ui/DocumentHost.h"
+#include "audio/ui/SoundViews.h"
 #include "audio/ui/TFrmAudio.h"
 #include "files/FileTools.h"
 #include "files/TypeLists.h"
@@ -235,6 +236,9 @@ void DocumentCommands::ShowPlayButtonFor(TFrmAudio *d, bool playing)
 
 void DocumentCommands::Play(TFrmAudio *d)
 {
+    // A take in progress is not cut short by Play; like Pause, Play waits for Stop.
+    if (d->document().playRefused())
+        return;
     d->LblPercent->show();
     // A failure is shown by the window; the document is stopped then.
     if (!d->document().play(d->TrbPosition->value(), d->TrbStartPos->value(), d->TrbEndPos->value()))
@@ -278,6 +282,8 @@ void DocumentCommands::Stop(TFrmAudio *d)
     d->TrbEndPos->setValue(d->TrbEndPos->maximum());
     d->LblPos->setText(m_context.TimeLabelText(qint32(qMin<qint64>(length, std::numeric_limits<qint32>::max()))));
     d->LblPlayPos->setText(m_context.TimeLabelText(0));
+    d->PnlMeter->showLevels(nullptr, 0, 0);
+    d->PnlWave->showFile(document.device()->soundPath(), length);
 }
 
 void DocumentCommands::Record(TFrmAudio *d)
@@ -299,6 +305,12 @@ bool DocumentCommands::RecordFrom(TFrmAudio *d, const HandOver &from, const QEla
         d->TimRecord->stop();
         return false;
     }
+    // The position shown belongs to the last playback; a recording runs from 0.
+    d->PrbPosition->setValue(0);
+    d->document().UpdatingPosition = true;
+    d->TrbPosition->setValue(0);
+    d->document().UpdatingPosition = false;
+    d->LblPlayPos->setText(m_context.TimeLabelText(0));
     d->StartRecordTimer(since);
     return true;
 }

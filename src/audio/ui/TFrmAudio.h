@@ -9,6 +9,8 @@
 
 class AppContext;
 class DocumentCommands;
+class LevelMeterView;
+class WaveformView;
 class MediaDevice;
 class QLabel;
 class QProgressBar;
@@ -91,6 +93,8 @@ public:
     QLabel *LblTotLength = nullptr;
     QLabel *LblPos = nullptr;
     QLabel *LblPercent = nullptr;
+    LevelMeterView *PnlMeter = nullptr; ///< peak levels while recording or playing
+    WaveformView *PnlWave = nullptr;    ///< the sound's waveform over ImgMain
 
 public slots:
     void TimPlayTimer();
@@ -125,6 +129,8 @@ private:
     void showPlayMode(int mode);
     /// Tells the user about a command of the document that failed.
     void showFailure(DocumentFailure what, const QString &reason);
+    /// Takes the device's peaks of this tick to the meter; returns the highest.
+    float showLevels();
 
     AppContext &m_context;
     DocumentCommands &m_commands;
@@ -132,4 +138,5 @@ private:
     DocumentKeptTexts m_kept;
     QString m_saveFilter;
     QElapsedTimer m_recordClock;
+    QElapsedTimer m_meterClock;
 };

@@ -3,24 +3,51 @@
 #include "shell/ui/Screenshot.h"
 
 #include "audio/ui/TFrmAudio.h"
+#include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
+#include "converter/ui/TFrmProgress.h"
 #include "dialogs/ui/TFrmAbout.h"
 #include "dialogs/ui/TFrmOptions.h"
+#include "files/TypeLists.h"
 #include "playlist/ui/TFrmPlayList.h"
+#include "presentation/InterfaceTexts.h"
 #include "shell/ui/TFrmMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cstdio>
 
-void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window,
-                         const QStringList &playlistFiles)
+namespace {
+void save(QWidget *target, const QString &path)
 {
-    QObject::connect(main, &TFrmMain::firstShowingFinished, main, [main, path, window, playlistFiles] {
+    if (!target)
+        std::fprintf(stderr, "no window to take for %s\n", qPrintable(path));
+    else if (!target->grab().save(path, "PNG"))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// Windows shown modally with a loop of their own are taken from a timer inside that loop.
+void takeModalLater(TFrmMain *main, const QString &path)
+{
+    QTimer::singleShot(500, main, [main, path] {
+        QWidget *modal = QApplication::activeModalWidget();
+        save(modal, path);
+        if (modal)
+            modal->close();
+        main->close();
+    });
+}
+} // namespace
+
+void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window, const QStringList &files)
+{
+    QObject::connect(main, &TFrmMain::firstShowingFinished, main, [main, path, window, files] {
         QWidget *target = main;
         int settleMs = 500;
         if (window == QLatin1String("recordnext")) {
@@ -35,24 +62,63 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             target = main->FrmOptions();
         } else if (window == QLatin1String("about")) {
             target = main->FrmAbout();
+        } else if (window == QLatin1String("converter")) {
+            TFrmConvert *converter = main->FrmConvert();
+            for (const QString &file : files)
+                converter->AddSourceFile(file);
+            target = converter;
+        } else if (window == QLatin1String("pool")) {
+            main->FrmFilePool()->MemPool->setPlainText(QStringLiteral("Concert, part 1\nConcert, part 2\nEncore\n"));
+            target = main->FrmFilePool();
+        } else if (window == QLatin1String("status")) {
+            TFrmProgress *status = main->FrmProgress();
+            status->BeginRun(3);
+            const QString source = files.value(0, QStringLiteral("/home/user/Music/Interview.wav"));
+            status->ShowFile(source, PathWithoutExtension(source) + QStringLiteral(".mp3"), 1, main);
+            target = status;
         } else if (window == QLatin1String("playlist")) {
             TFrmPlayList *list = main->FrmPlayList();
-            for (const QString &file : playlistFiles)
+            for (const QString &file : files)
                 list->AddEntry(file);
             if (list->LisPlayList->topLevelItemCount() > 1)
                 list->LisPlayList->topLevelItem(1)->setSelected(true);
             target = list;
+        } else if (window == QLatin1String("recording")) {
+            // The first document records for a few seconds before the picture: meter and waveform.
+            main->MenRecordClick();
+            QTimer::singleShot(3000, main, [main, path] {
+                if (!main->grab().save(path, "PNG"))
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                main->MenStopClick();
+                if (TFrmAudio *d = main->activeDocument())
+                    d->document().Modified = false;
+                main->close();
+            });
+            return;
+        } else if (window == QLatin1String("input")) {
+            takeModalLater(main, path);
+            if (TFrmAudio *document = main->activeDocument())
+                document->BtnStartPos->click();
+            return;
+        } else if (window == QLatin1String("message")) {
+            takeModalLater(main, path);
+            const QString key = QStringLiteral("FrmConv.m_aMFileExists");
+            main->ShowMessageDialog(main->LookupText(key, EnglishText(key))
+                                        .replace(QStringLiteral("%s"), QStringLiteral("Interview.mp3")),
+                                    DialogKind::Confirmation,
+                                    DialogButton::Yes | DialogButton::YesToAll | DialogButton::No
+                                        | DialogButton::Cancel);
+            return;
         } else if (!window.isEmpty() && window != QLatin1String("main") && window != QLatin1String("recordnext")) {
             std::fprintf(stderr, "no window called %s\n", qPrintable(window));
         }
         // Shown as its menu item shows it, but without waiting in it, so the picture can be
         // taken.
-        if (target != main)
+        if (target != main && !target->isVisible())
             target->show();
         // Give the layouts and the document window a moment to settle before the picture.
         QTimer::singleShot(settleMs, main, [main, target, path] {
-            if (!target->grab().save(path, "PNG"))
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            save(target, path);
             if (target != main)
                 target->close();
             // The picture's recordings were for the picture only: nothing to ask about them.

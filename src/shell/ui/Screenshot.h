@@ -8,9 +8,11 @@ class QString;
 class TFrmMain;
 
 /// For the developers' screenshots: once the main window has shown its first document, shows
-/// the window named by `window` ("main", "options", "playlist" or "about"; empty means the main
-/// window; "recordnext" the main window during a Record next series, which needs a sound card,
-/// such as the virtual one), saves a picture of it as a PNG file at path and closes the
-/// program. The playlist is shown holding `playlistFiles`.
+/// the window named by `window` and saves a picture of it as a PNG file at path, then closes
+/// the program. Windows: "main" (also when empty), "options", "converter", "pool", "status",
+/// "playlist", "input" (the marker prompt of the document), "message" (the overwrite question
+/// with its translated buttons), "about", "recording" (a document recording) and "recordnext"
+/// (a Record next series under way; both need a sound card). The playlist and the converter's
+/// list hold `files`.
 void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window = QString(),
-                         const QStringList &playlistFiles = {});
+                         const QStringList &files = {});
