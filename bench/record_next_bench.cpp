@@ -112,14 +112,26 @@ Footprint Settle(TFrmMain &main)
 class SeriesFiles
 {
 public:
-    explicit SeriesFiles(TFrmMain &main) : m_main(main) { take(); }
+    explicit SeriesFiles(TFrmMain &main) : m_main(main)
+    {
+        m_clock.start();
+        take();
+    }
     void take()
     {
         TFrmAudio *d = m_main.activeDocument();
-        if (d && d->document().PlayMode == DocumentState::Recording && !files.contains(d->document().DocumentFile))
+        if (d && d->document().PlayMode == DocumentState::Recording && !files.contains(d->document().DocumentFile)) {
             files << d->document().DocumentFile;
+            startedMs.push_back(double(m_clock.nsecsElapsed()) / 1e6);
+        }
     }
     QStringList files;
+    std::vector<double> startedMs; ///< when each file's recording was seen to start
+
+private:
+    QElapsedTimer m_clock;
+
+public:
 
 private:
     TFrmMain &m_main;
@@ -242,27 +254,24 @@ int Limit(TFrmMain &main, int count, int seconds)
         return 1;
 
     int mp3s = 0, wavsLeft = 0;
-    std::vector<double> lengths;
     for (int i = 0; i < count; ++i) {
         const QString mp3 = series.files[i].left(series.files[i].size() - 4) + QStringLiteral(".mp3");
         SoundReader reader;
-        if (reader.open(mp3, nullptr)) {
-            ++mp3s;
-            lengths.push_back(double(reader.info().frames) * 1000 / reader.info().sampleRate);
-        }
+        mp3s += reader.open(mp3, nullptr) && reader.info().frames > 0 ? 1 : 0;
         wavsLeft += QFileInfo::exists(series.files[i]) ? 1 : 0;
     }
+    std::vector<double> intervals;
+    for (size_t i = 1; i < series.startedMs.size(); ++i)
+        intervals.push_back(series.startedMs[i] - series.startedMs[i - 1]);
     std::printf("virtual card, limit %d s, \"Create MP3s\" on, %d finished files\n", seconds, count);
     std::printf("(memory first read between the second and the third hand-over)\n");
     std::printf("MP3s made: %d, finished WAVs left: %d\n", mp3s, wavsLeft);
-    if (!lengths.empty()) {
-        // An MP3 carries the encoder's padding; the WAV's length is the limit plus at most a tick.
-        std::printf("MP3 lengths: shortest %.0f ms, longest %.0f ms (the encoder pads up to ~50 ms)\n",
-                    *std::min_element(lengths.begin(), lengths.end()),
-                    *std::max_element(lengths.begin(), lengths.end()));
-        std::printf("  first 10: %.0f ms on average, last 10: %.0f ms\n", Mean(lengths, 0, std::min<size_t>(10, lengths.size())),
-                    Mean(lengths, lengths.size() - std::min<size_t>(10, lengths.size()), lengths.size()));
-    }
+    // The files' own lengths (the limit plus at most a tick) are checked by the window tests.
+    std::printf("time from one hand-over to the next: shortest %.0f ms, longest %.0f ms\n",
+                *std::min_element(intervals.begin(), intervals.end()),
+                *std::max_element(intervals.begin(), intervals.end()));
+    std::printf("  first 10: %.1f ms on average, last 10: %.1f ms\n", Mean(intervals, 0, 10),
+                Mean(intervals, intervals.size() - 10, intervals.size()));
     ReportFootprint(first, last, count);
     return mp3s == count && wavsLeft == 0 ? 0 : 1;
 }

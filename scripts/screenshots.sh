@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds, then takes pictures of every window in English, German and French under a virtual X
 # display, with the designed font and with one 1.5 times as high, and of a document recording a
-# tone from a private sound server:
+# tone from a private sound server and of a Record next series on it:
 #   <folder>/<window>-<language>[-large].png, e.g. main-English.png, converter-Deutsch-large.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
 # THEME "all" takes every shipped theme, named <window>-<language>[-large]-<theme>.png.
 # Windows: main (with both marker panels), options, converter, pool, status, playlist, input,
-# message, about. Each run uses a throw-away copy of the program folder and empty settings folders.
+# message, about, recording, recordnext. Each run uses a throw-away copy of the program folder
+# and empty settings folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-screenshots}")
@@ -53,7 +54,7 @@ for theme in "${themes[@]}"; do
       suffix="-large"
     fi
     for language in English Deutsch Francais; do
-      for window in main options converter pool status playlist input message about recording; do
+      for window in main options converter pool status playlist input message about recording recordnext; do
         if [ ${#themes[@]} -gt 1 ]; then
           picture="$out/$window-$language$suffix-${theme%.wvthm}.png"
         else

@@ -252,7 +252,11 @@ PlaybackStep AudioDocument::playbackTick()
 void AudioDocument::release()
 {
     DeviceOpen = false;
+    // Closing brings a save under way to its end; one of Record next that has written the take
+    // leaves the file to stay, although its notice will never be taken in.
     m_device->close();
+    if (AwaitingSaveNotice && m_device->saveSucceeded())
+        CreatedFile.clear();
     if (!CreatedFile.isEmpty()) {
         QFile::remove(CreatedFile);
         CreatedFile.clear();

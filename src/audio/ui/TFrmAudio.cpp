@@ -494,7 +494,8 @@ bool TFrmAudio::FormCloseQuery()
 
 bool TFrmAudio::QuerySaveChanges()
 {
-    if (!m_document->Modified)
+    // A take that Record next is saving has nothing to decide: closing lets the save end.
+    if (!m_document->Modified || m_document->AwaitingSaveNotice)
         return true;
     const int answer = m_context.ShowMessageDialog(m_kept.saveChanges + m_document->DocumentFile,
                                                    DialogKind::Confirmation,

@@ -14,6 +14,7 @@
 #include "shell/ui/TFrmMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -48,7 +49,16 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
 {
     QObject::connect(main, &TFrmMain::firstShowingFinished, main, [main, path, window, files] {
         QWidget *target = main;
-        if (window == QLatin1String("options")) {
+        int settleMs = 500;
+        if (window == QLatin1String("recordnext")) {
+            // A series under way: the first take has handed over to one named from the pool,
+            // whose caption shows the pool's name and whose tab the automatic one.
+            main->FrmOptions()->ChbUseFilePool->setChecked(true);
+            main->FrmFilePool()->MemPool->setPlainText(QStringLiteral("Lecture, part 2"));
+            main->MenRecordClick();
+            QTimer::singleShot(1200, main, [main] { main->MenRecordNextClick(); });
+            settleMs = 2500;
+        } else if (window == QLatin1String("options")) {
             target = main->FrmOptions();
         } else if (window == QLatin1String("about")) {
             target = main->FrmAbout();
@@ -99,7 +109,7 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
                                     DialogButton::Yes | DialogButton::YesToAll | DialogButton::No
                                         | DialogButton::Cancel);
             return;
-        } else if (!window.isEmpty() && window != QLatin1String("main")) {
+        } else if (!window.isEmpty() && window != QLatin1String("main") && window != QLatin1String("recordnext")) {
             std::fprintf(stderr, "no window called %s\n", qPrintable(window));
         }
         // Shown as its menu item shows it, but without waiting in it, so the picture can be
@@ -107,10 +117,14 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
         if (target != main && !target->isVisible())
             target->show();
         // Give the layouts and the document window a moment to settle before the picture.
-        QTimer::singleShot(500, main, [main, target, path] {
+        QTimer::singleShot(settleMs, main, [main, target, path] {
             save(target, path);
             if (target != main)
                 target->close();
+            // The picture's recordings were for the picture only: nothing to ask about them.
+            main->MenStopClick();
+            for (TFrmAudio *d : main->documentWindows())
+                d->document().Modified = false;
             main->close();
         });
     });

@@ -11,7 +11,8 @@ class TFrmMain;
 /// the window named by `window` and saves a picture of it as a PNG file at path, then closes
 /// the program. Windows: "main" (also when empty), "options", "converter", "pool", "status",
 /// "playlist", "input" (the marker prompt of the document), "message" (the overwrite question
-/// with its translated buttons) and "about". The playlist and the converter's list hold
-/// `files`.
+/// with its translated buttons), "about", "recording" (a document recording) and "recordnext"
+/// (a Record next series under way; both need a sound card). The playlist and the converter's
+/// list hold `files`.
 void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window = QString(),
                          const QStringList &files = {});
