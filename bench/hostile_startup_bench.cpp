@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
 // Start-up with hostile settings, path, installation and picture files: time from starting
-// the executable to its main window shown with the first document, and the peak memory
+// the executable to the first paint of its main window with the first document, and the peak memory
 // (resident set) once the window has painted itself. Runs the real program on the offscreen
 // platform, five times a case.
 #include "PictureFiles.h"
@@ -173,16 +173,16 @@ int main(int argc, char **argv)
                 return 1;
             }
             QByteArray out;
-            while (!out.contains("shown\n") && program.waitForReadyRead(60000))
+            while (!out.contains("painted\n") && program.waitForReadyRead(60000))
                 out += program.readAllStandardOutput();
             times.push_back(double(clock.nsecsElapsed()) / 1e6);
-            // The window paints itself (and its document's background) right after.
+            // Let the document settle (its background, the timers) before memory is read.
             QThread::msleep(700);
             peak = std::max(peak, peakKilobytes(program.processId()));
             program.terminate();
             program.waitForFinished(5000);
             removeTree(temp.path());
-            if (!out.contains("shown\n"))
+            if (!out.contains("painted\n"))
                 times.back() = -1;
         }
         std::sort(times.begin(), times.end());
