@@ -31,15 +31,17 @@ void save(QWidget *target, const QString &path)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-// Windows shown modally with a loop of their own are taken from a timer inside that loop.
+// Windows shown modally with a loop of their own are taken from a timer inside that loop and
+// closed there; the program is closed once that loop is over.
 void takeModalLater(TFrmMain *main, const QString &path)
 {
-    QTimer::singleShot(500, main, [main, path] {
+    QTimer::singleShot(500, main, [path] {
         QWidget *modal = QApplication::activeModalWidget();
         save(modal, path);
         if (modal)
             modal->close();
-        main->close();
+        else
+            QCoreApplication::exit(1);
     });
 }
 } // namespace
@@ -74,18 +76,25 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
                 list->LisPlayList->topLevelItem(1)->setSelected(true);
             target = list;
         } else if (window == QLatin1String("input")) {
-            takeModalLater(main, path);
-            if (TFrmAudio *document = main->activeDocument())
-                document->BtnStartPos->click();
+            // From the program's own loop, which the first showing may come before.
+            QTimer::singleShot(0, main, [main, path] {
+                takeModalLater(main, path);
+                if (TFrmAudio *document = main->activeDocument())
+                    document->BtnStartPos->click();
+                main->close();
+            });
             return;
         } else if (window == QLatin1String("message")) {
-            takeModalLater(main, path);
-            const QString key = QStringLiteral("FrmConv.m_aMFileExists");
-            main->ShowMessageDialog(main->LookupText(key, EnglishText(key))
-                                        .replace(QStringLiteral("%s"), QStringLiteral("Interview.mp3")),
-                                    DialogKind::Confirmation,
-                                    DialogButton::Yes | DialogButton::YesToAll | DialogButton::No
-                                        | DialogButton::Cancel);
+            QTimer::singleShot(0, main, [main, path] {
+                takeModalLater(main, path);
+                const QString key = QStringLiteral("FrmConv.m_aMFileExists");
+                main->ShowMessageDialog(main->LookupText(key, EnglishText(key))
+                                            .replace(QStringLiteral("%s"), QStringLiteral("Interview.mp3")),
+                                        DialogKind::Confirmation,
+                                        DialogButton::Yes | DialogButton::YesToAll | DialogButton::No
+                                            | DialogButton::Cancel);
+                main->close();
+            });
             return;
         } else if (!window.isEmpty() && window != QLatin1String("main")) {
             std::fprintf(stderr, "no window called %s\n", qPrintable(window));
