@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds, then takes pictures of every window in English, German and French under a virtual X
-# display, with the designed font and with one 1.5 times as high:
+# display, with the designed font and with one 1.5 times as high, and of a document recording a
+# tone from a private sound server:
 #   <folder>/<window>-<language>[-large].png, e.g. main-English.png, converter-Deutsch-large.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
 # THEME "all" takes every shipped theme, named <window>-<language>[-large]-<theme>.png.
@@ -31,6 +32,17 @@ for entry in "Morning rehearsal, take 1.wav:7" "Interview.mp3:3" "Street ambienc
   files="$files${files:+:}$sounds/$name"
 done
 
+# A private sound server whose microphone hears a tone that swells and fades.
+pulse_dir=$(mktemp -d /tmp/wavorin-shot-pulse.XXXXXX)
+trap 'scripts/pulse.sh stop "$pulse_dir"; rm -rf "$sounds" "$pulse_dir"' EXIT
+PULSE_SERVER=$(scripts/pulse.sh "$pulse_dir")
+export PULSE_SERVER
+build/program/bin/ffmpeg -loglevel error -f lavfi -i "sine=frequency=330:duration=30" \
+  -af "volume='0.2+0.8*abs(sin(t*1.3))':eval=frame" -ac 2 -ar 44100 -y "$sounds/tone.wav"
+( while true; do paplay --device=nullsink "$sounds/tone.wav" || break; done ) >/dev/null 2>&1 &
+tone_pid=$!
+trap 'kill $tone_pid 2>/dev/null || true; scripts/pulse.sh stop "$pulse_dir"; rm -rf "$sounds" "$pulse_dir"' EXIT
+
 # The designed font is 12 pixels high; "large" is 1.5 times that.
 for theme in "${themes[@]}"; do
   for size in default large; do
@@ -41,7 +53,7 @@ for theme in "${themes[@]}"; do
       suffix="-large"
     fi
     for language in English Deutsch Francais; do
-      for window in main options converter pool status playlist input message about; do
+      for window in main options converter pool status playlist input message about recording; do
         if [ ${#themes[@]} -gt 1 ]; then
           picture="$out/$window-$language$suffix-${theme%.wvthm}.png"
         else

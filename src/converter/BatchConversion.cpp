@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QMultiHash>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 QString joined(const QString &folder, const QString &name)
@@ -53,10 +57,29 @@ bool leavesFolder(const QString &name)
 }
 } // namespace
 
+int DefaultParallelConversions()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+int ParallelConversions(int value)
+{
+    return value >= 1 && value <= kMaxParallelConversions ? value : DefaultParallelConversions();
+}
+
 BatchConversion::BatchConversion(FileConverter &converter, QObject *parent)
     : QObject(parent)
     , m_converter(converter)
+    , m_ticker(new QTimer(this))
 {
+    // The clock moves while short files come and go, when no tool runs long enough to tick.
+    m_ticker->setInterval(100);
+    connect(m_ticker, &QTimer::timeout, this, &BatchConversion::tick);
+}
+
+void BatchConversion::tick()
+{
+    emit progressChanged(m_clock.progress());
 }
 
 // A queue still running is a child and ends its tool.
@@ -126,6 +149,7 @@ void BatchConversion::Start(BatchRows &rows, const BatchSettings &settings, Name
         return;
     m_outcome = BatchOutcome();
     m_converter.OverwriteAll = false;
+    m_converter.OverwriteNone = false;
     m_converter.setStopRequested(false);
     if (rows.count() == 0) {
         m_outcome.start = BatchOutcome::Start::NoFiles;
@@ -154,7 +178,11 @@ void BatchConversion::Start(BatchRows &rows, const BatchSettings &settings, Name
     const QList<PlannedTarget> plan = PlanTargets(sources, resultNames, settings, pool);
 
     m_queue = new ConversionQueue(m_converter, this);
+    m_queue->setMaxRunning(std::max(1, settings.parallel));
+    QList<qint64> sizes;
     for (qsizetype i = 0; i < plan.size(); ++i) {
+        const QFileInfo info(sources.at(i));
+        sizes << (info.isFile() ? info.size() : 0);
         ConversionRequest request;
         request.source = sources.at(i);
         request.target = plan.at(i).target;
@@ -168,9 +196,12 @@ void BatchConversion::Start(BatchRows &rows, const BatchSettings &settings, Name
         m_queue->add(request, plan.at(i).refusal);
     }
     m_converted.assign(size_t(plan.size()), false);
+    m_tried.assign(size_t(plan.size()), false);
     connect(m_queue, &ConversionQueue::conversionStarted, this, &BatchConversion::conversionStarted);
     connect(m_queue, &ConversionQueue::conversionFinished, this, &BatchConversion::conversionFinished);
     connect(m_queue, &ConversionQueue::finished, this, &BatchConversion::queueFinished);
+    m_clock.begin(sizes);
+    m_ticker->start();
     m_queue->start();
 }
 
@@ -185,9 +216,10 @@ int BatchConversion::rowOf(int index) const
 
 void BatchConversion::conversionStarted(int index)
 {
-    TakePoolName(m_pool, m_settings.usePool);
     const ConversionRequest &request = m_queue->request(index);
+    m_clock.fileStarted(index + 1);
     emit fileStarted(request.source, request.target, index + 1);
+    tick();
 }
 
 void BatchConversion::conversionFinished(int index, const ConvertResult &result)
@@ -196,6 +228,14 @@ void BatchConversion::conversionFinished(int index, const ConvertResult &result)
     const QString source = request.source;
     const QString target = request.target;
     const int row = rowOf(index);
+    if (result.failure == ConvertFailure::NotStarted) {
+        // As if the run had never reached it: the row stays as it was, the pool keeps its line.
+        return;
+    }
+    // Lines are taken in list order, as the names were planned, whatever ended first.
+    TakePoolName(m_pool, m_settings.usePool);
+    m_clock.fileFinished(index);
+    m_tried[size_t(index)] = true;
     if (result.ok()) {
         m_rows->remove(row);
         m_converted[size_t(index)] = true;
@@ -204,14 +244,25 @@ void BatchConversion::conversionFinished(int index, const ConvertResult &result)
             QFile::remove(source);
     } else {
         ++m_outcome.failures;
+        m_outcome.failed << BatchFailure{source, target, result.reason};
         m_rows->markFailed(row, result.reason);
     }
     emit fileFinished(source, target, result);
+    tick();
 }
 
 void BatchConversion::queueFinished(bool stopped)
 {
     m_outcome.stopped = stopped;
+    m_ticker->stop();
+    tick();
+    // Files never reached by the run keep their rows, in list order.
+    for (int i = 0; i < m_queue->count(); ++i) {
+        if (!m_tried[size_t(i)])
+            m_outcome.notReached << m_queue->request(i).source;
+    }
+    // "No to all" holds for one batch; a later import or export asks again.
+    m_converter.OverwriteNone = false;
     m_queue->deleteLater();
     m_queue = nullptr;
     m_rows = nullptr;

@@ -4,6 +4,8 @@
 
 #include "converter/BatchConversion.h"
 #include "converter/FileConverter.h"
+#include "converter/PlainText.h"
+#include "converter/RunProgress.h"
 #include "converter/TargetNaming.h"
 #include "files/FileTools.h"
 #include "storage/AppFolders.h"
@@ -38,8 +40,11 @@ const char kUsage[] =
     "  --delete-sources    delete each source once its result is complete\n"
     "  --overwrite MODE    existing results: never (default; the file counts as failed),\n"
     "                      all, or ask\n"
+    "  --jobs N            conversions at once, 1 to 64 (default: one per processor core)\n"
     "  --help              show this text\n"
     "A FILE that begins with \"-\" follows \"--\".\n"
+    "Each file gets one line on standard output, in the order given; a name holding a\n"
+    "control character (such as a newline) is written in double quotes with C escapes.\n"
     "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage error.\n";
 
 void put(FILE *stream, const QString &text)
@@ -66,6 +71,7 @@ struct Options
     int bitrate = 192;
     bool deleteSources = false;
     QString overwrite = QStringLiteral("never");
+    int jobs = DefaultParallelConversions();
     QStringList files;
     bool help = false;
 };
@@ -75,7 +81,7 @@ QString parse(const QStringList &arguments, Options &o)
 {
     static const QStringList withValue = {"--format", "--target-dir", "--pattern", "--digits",
                                           "--artist", "--album", "--year", "--bitrate",
-                                          "--overwrite"};
+                                          "--overwrite", "--jobs"};
     bool optionsDone = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString arg = arguments.at(i);
@@ -134,6 +140,12 @@ QString parse(const QStringList &arguments, Options &o)
             o.bitrate = value.toInt(&ok, 10);
             if (!ok || o.bitrate <= 0)
                 return QStringLiteral("--bitrate needs a positive number, not %1").arg(value);
+        } else if (name == QLatin1String("--jobs")) {
+            o.jobs = value.toInt(&ok, 10);
+            if (!ok || o.jobs < 1 || o.jobs > kMaxParallelConversions)
+                return QStringLiteral("--jobs needs a number from 1 to %1, not %2")
+                    .arg(kMaxParallelConversions)
+                    .arg(value);
         } else if (name == QLatin1String("--overwrite")) {
             o.overwrite = value.toLower();
             if (o.overwrite != QLatin1String("ask") && o.overwrite != QLatin1String("all")
@@ -151,7 +163,8 @@ OverwriteAnswer askOnTerminal(const QString &target)
 {
     for (;;) {
         put(stderr, QStringLiteral("The file '%1' does already exist. Overwrite it? "
-                                   "[y]es, [n]o, yes to [a]ll, [c]ancel: ").arg(target));
+                                   "[y]es, [n]o, yes to [a]ll, n[o] to all, [c]ancel: ")
+                        .arg(QuotedIfNeeded(target)));
         char line[64];
         if (!std::fgets(line, sizeof line, stdin))
             return OverwriteAnswer::No;
@@ -162,6 +175,8 @@ OverwriteAnswer askOnTerminal(const QString &target)
             return OverwriteAnswer::No;
         if (answer == QLatin1String("a") || answer == QLatin1String("all"))
             return OverwriteAnswer::YesToAll;
+        if (answer == QLatin1String("o") || answer == QLatin1String("none"))
+            return OverwriteAnswer::NoToAll;
         if (answer == QLatin1String("c") || answer == QLatin1String("cancel"))
             return OverwriteAnswer::Cancel;
     }
@@ -181,17 +196,22 @@ private:
     std::vector<Row> m_rows;
 };
 
-// One line on the terminal that shows which file is converted and for how long.
+// One line on the terminal that shows how far the run has come, which file began last, the
+// time so far and the time left.
 class Progress
 {
 public:
     Progress() : m_on(::isatty(STDERR_FILENO) == 1) {}
-    void show(const QString &text)
+    void file(const QString &text)
     {
         m_text = text;
-        redraw(QString());
+        redraw();
     }
-    void time(const QString &elapsed) { redraw(elapsed); }
+    void update(const RunProgress &progress)
+    {
+        m_progress = progress;
+        redraw();
+    }
     void clear()
     {
         if (m_on && m_shown)
@@ -199,20 +219,28 @@ public:
         m_shown = false;
     }
     /// Puts the line back after a report of an earlier file.
-    void restore() { redraw(QString()); }
+    void restore() { redraw(); }
+    /// The line as the terminal shows it.
+    static QString Line(const RunProgress &p, const QString &file)
+    {
+        QString line = QStringLiteral("[%1 of %2] %3").arg(p.started).arg(p.total).arg(ClockText(p.elapsedMs));
+        if (p.remainingMs >= 0)
+            line += QStringLiteral(", %1 left").arg(ClockText(p.remainingMs));
+        return line + QStringLiteral("  ") + file;
+    }
 
 private:
-    void redraw(const QString &elapsed)
+    void redraw()
     {
-        if (!m_on)
+        if (!m_on || m_text.isEmpty())
             return;
-        put(stderr, QStringLiteral("\r\033[K%1%2").arg(m_text, elapsed.isEmpty() ? QString()
-                                                                   : QStringLiteral("  ") + elapsed));
+        put(stderr, QStringLiteral("\r\033[K") + Line(m_progress, m_text));
         m_shown = true;
     }
     bool m_on;
     bool m_shown = false;
     QString m_text;
+    RunProgress m_progress;
 };
 } // namespace
 
@@ -237,8 +265,6 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
     const AppFolders folders = ResolveAppFolders(WithTrailingSlash(programFolder));
     CreateFolder(folders.tempFolder());
     FileConverter converter(folders.binFolder(), folders.tempFolder());
-    // Nothing clears the temporary folder after a command-line run.
-    converter.setKeepFailedTemporaryFiles(false);
     if (o.overwrite == QLatin1String("all"))
         converter.setOverwriteQuestion([](const QString &) { return OverwriteAnswer::YesToAll; });
     else if (o.overwrite == QLatin1String("ask"))
@@ -262,27 +288,30 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
     settings.album = o.album;
     settings.bitrate = o.bitrate;
     settings.deleteSources = o.deleteSources;
+    settings.parallel = o.jobs;
 
     BatchConversion batch(converter);
     Progress progress;
-    const int total = int(o.files.size());
     int shown = 0;
     int reported = 0;
+    // Names are written as they are unless a control character in one would break its line
+    // or speak to the terminal.
     QObject::connect(&batch, &BatchConversion::fileStarted,
                      [&](const QString &source, const QString &target, int position) {
                          shown = position;
-                         progress.show(QStringLiteral("[%1/%2] %3 -> %4")
-                                           .arg(position).arg(total).arg(source, target));
+                         progress.file(QStringLiteral("%1 -> %2").arg(QuotedIfNeeded(source),
+                                                                      QuotedIfNeeded(target)));
                      });
-    QObject::connect(&converter, &FileConverter::elapsedTimeChanged,
-                     [&](const QString &elapsed) { progress.time(elapsed); });
+    QObject::connect(&batch, &BatchConversion::progressChanged, [&](const RunProgress &p) { progress.update(p); });
     QObject::connect(&batch, &BatchConversion::fileFinished,
                      [&](const QString &source, const QString &target, const ConvertResult &result) {
                          progress.clear();
                          if (result.ok())
-                             put(stdout, QStringLiteral("OK %1 -> %2\n").arg(source, target));
+                             put(stdout, QStringLiteral("OK %1 -> %2\n").arg(QuotedIfNeeded(source),
+                                                                              QuotedIfNeeded(target)));
                          else
-                             put(stdout, QStringLiteral("FAILED %1: %2\n").arg(source, result.reason));
+                             put(stdout, QStringLiteral("FAILED %1: %2\n")
+                                             .arg(QuotedIfNeeded(source), WithVisibleControls(result.reason)));
                          // The next file may be under way while this one was put in place.
                          if (++reported < shown)
                              progress.restore();
@@ -300,14 +329,11 @@ int RunConvertCommand(const QStringList &arguments, const QString &programFolder
     if (!over)
         QCoreApplication::exec();
     progress.clear();
-    int failed = outcome.failures;
-    // Files a Cancel kept from being tried count as failed too, so that every file is named.
-    for (int i = 0; i < rows.count(); ++i) {
-        if (i < outcome.failures)
-            continue;
-        put(stdout, QStringLiteral("FAILED %1: not converted, the run was cancelled\n").arg(rows.source(i)));
-        ++failed;
-    }
+    // Files a stop or Cancel kept from being tried count as failed too, so that every file is
+    // named.
+    for (const QString &source : std::as_const(outcome.notReached))
+        put(stdout, QStringLiteral("FAILED %1: not converted, the run was cancelled\n").arg(QuotedIfNeeded(source)));
+    const int failed = outcome.failures + int(outcome.notReached.size());
     put(stdout, QStringLiteral("%1 converted, %2 failed\n").arg(outcome.converted).arg(failed));
     return failed > 0 ? 1 : 0;
 }

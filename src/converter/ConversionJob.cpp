@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/ConversionJob.h"
 
+#include "converter/PlainText.h"
+
 #include "files/FileTools.h"
 #include "files/SafeFile.h"
 #include "files/ToolRunner.h"
@@ -60,8 +62,10 @@ QString lastLineOf(const QByteArray &output)
         // Progress displays rewrite one line with carriage returns; keep the last state.
         QByteArray line = *it;
         line = line.mid(line.lastIndexOf('\r') + 1).trimmed();
-        if (!line.isEmpty())
-            return QString::fromLocal8Bit(line);
+        // Colours and cursor moves are for the tool's own terminal, not for a report.
+        const QString said = WithoutTerminalCodes(QString::fromLocal8Bit(line)).trimmed();
+        if (!said.isEmpty())
+            return said;
     }
     return QString();
 }
@@ -141,7 +145,7 @@ void ConversionJob::begin()
     if (m_done)
         return;
     if (stoppedMeanwhile())
-        return finish(failure(ConvertFailure::Stopped, QStringLiteral("stopped")));
+        return finish(failure(stopFailure(), QStringLiteral("stopped")));
     const QString &source = m_request.source;
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.exists())
@@ -183,7 +187,7 @@ void ConversionJob::probe(const QString &path, void (ConversionJob::*next)(const
     connect(probe, &AudioProbe::checked, this, [this, probe, next](const AudioCheck &check) {
         probe->deleteLater();
         if (stoppedMeanwhile())
-            return fail(ConvertFailure::Stopped, QStringLiteral("stopped"));
+            return fail(stopFailure(), QStringLiteral("stopped"));
         (this->*next)(check);
     });
     probe->start(path, m_converter.ffprobePath());
@@ -195,16 +199,63 @@ void ConversionJob::sourceChecked(const AudioCheck &check)
         return fail(ConvertFailure::SourceUnreadable,
                     QStringLiteral("not a readable sound file (%1)").arg(check.reason));
     m_sourceCheck = check;
+    if (!m_gatePassed && !m_gateOpen) {
+        m_atGate = true;
+        emit atGate();
+        return;
+    }
+    askAndConvert();
+}
 
+void ConversionJob::passGate()
+{
+    if (m_done || m_gatePassed)
+        return;
+    m_gateOpen = true;
+    if (m_atGate) {
+        m_atGate = false;
+        askAndConvert();
+    }
+}
+
+void ConversionJob::abandon()
+{
+    if (m_done || m_gatePassed)
+        return;
+    m_atGate = false;
+    // A check still running is cut short and finds the job done.
+    if (m_probe)
+        m_probe->stop();
+    fail(ConvertFailure::NotStarted, QStringLiteral("not started, the run was stopped"));
+}
+
+ConvertFailure ConversionJob::stopFailure() const
+{
+    return m_gatePassed ? ConvertFailure::Stopped : ConvertFailure::NotStarted;
+}
+
+void ConversionJob::askAndConvert()
+{
+    m_gatePassed = true;
+    if (stoppedMeanwhile())
+        return fail(ConvertFailure::Stopped, QStringLiteral("stopped"));
     const QString &target = m_request.target;
     if (QFileInfo::exists(target) && !m_converter.OverwriteAll) {
+        if (m_converter.OverwriteNone)
+            return fail(ConvertFailure::TargetExists, QStringLiteral("%1 exists").arg(target));
         const auto &question = m_converter.m_question;
         const OverwriteAnswer answer = question ? question(target) : OverwriteAnswer::No;
+        // The question waited in an event loop, where a stop may have come.
+        if (m_done)
+            return;
         switch (answer) {
         case OverwriteAnswer::No:
             return fail(ConvertFailure::TargetExists, QStringLiteral("%1 exists").arg(target));
+        case OverwriteAnswer::NoToAll:
+            m_converter.OverwriteNone = true;
+            return fail(ConvertFailure::TargetExists, QStringLiteral("%1 exists").arg(target));
         case OverwriteAnswer::Cancel:
-            m_converter.setStopRequested(true);
+            m_converter.cancelRun();
             return fail(ConvertFailure::Cancelled, QStringLiteral("cancelled"));
         case OverwriteAnswer::YesToAll:
             m_converter.OverwriteAll = true;
@@ -212,6 +263,8 @@ void ConversionJob::sourceChecked(const AudioCheck &check)
         case OverwriteAnswer::Yes:
             break;
         }
+        if (stoppedMeanwhile())
+            return fail(ConvertFailure::Stopped, QStringLiteral("stopped"));
     }
     // The old target is not deleted here: it is replaced only by a complete result.
 
@@ -241,9 +294,23 @@ void ConversionJob::runStage(ToolStep step, const QString &in, const QString &ou
     m_stageTool = ToolFileOf(step);
     m_values.in = in;
     m_values.out = out;
+    m_tempFullAtStageStart = m_converter.m_tempFullCount;
     m_tool = m_converter.runner().Start(m_converter.binFolder() + m_stageTool,
                                          StepArguments(step, m_values), m_request.show, m_claim);
+    connect(m_tool, &ToolJob::tick, this, &ConversionJob::watchTempSpace);
     connect(m_tool, &ToolJob::ended, this, &ConversionJob::toolEnded);
+}
+
+void ConversionJob::watchTempSpace()
+{
+    const qint64 free = FreeSpaceOf(m_converter.tempFolder());
+    if (free >= 0 && free < kToolSpare)
+        ++m_converter.m_tempFullCount;
+}
+
+bool ConversionJob::tempRanFullDuringStage() const
+{
+    return m_converter.m_tempFullCount != m_tempFullAtStageStart;
 }
 
 // A stage counts only when its output is verified, whatever the tool's exit code said: a
@@ -256,10 +323,14 @@ void ConversionJob::toolEnded()
     if (tool.outcome() == ToolJob::Outcome::Stopped)
         return stageDone(failure(ConvertFailure::Stopped, QStringLiteral("stopped")));
     if (tool.outcome() != ToolJob::Outcome::FailedToStart && toolRanOutOfSpace(temp, tool.output())) {
-        m_diskFull = true;
+        ++m_converter.m_tempFullCount;
         return stageDone(failure(tool.succeeded() ? ConvertFailure::ResultInvalid : ConvertFailure::ToolFailed,
                                  noSpace(temp)));
     }
+    // Another conversion found the disk full while this tool wrote, and may have freed its
+    // space since: a failure here is for want of space too.
+    if (!tool.succeeded() && tempRanFullDuringStage())
+        return stageDone(failure(ConvertFailure::ToolFailed, noSpace(temp)));
     if (!tool.succeeded()) {
         QString reason = tool.outcomeText();
         const QString said = lastLineOf(tool.output());
@@ -276,6 +347,8 @@ void ConversionJob::toolEnded()
 void ConversionJob::outputChecked(const AudioCheck &check)
 {
     const QString problem = ResultProblem(m_sourceCheck, check, m_stageExt);
+    if (!problem.isEmpty() && tempRanFullDuringStage())
+        return stageDone(failure(ConvertFailure::ResultInvalid, noSpace(m_converter.tempFolder())));
     if (!problem.isEmpty())
         return stageDone(failure(ConvertFailure::ResultInvalid, QStringLiteral("%1: %2").arg(m_stageTool, problem)));
     stageDone(ConvertResult());
@@ -339,13 +412,11 @@ void ConversionJob::targetReplaced(const FileResult &moved, qint64 expected)
 
 void ConversionJob::fail(ConvertFailure why, const QString &reason)
 {
-    // Working files of a failed call: empty ones and the claim always go; the rest stay for
-    // the cleanup at shutdown unless the caller has none, or unless they filled the disk,
-    // where they would only make the next files fail too.
+    // Working files of a failed, declined or stopped call go at once: a copy of a long source
+    // is as large as the source, and in a batch of many such files they would fill the disk
+    // long before the cleanup at shutdown.
     for (const QString &path : {m_copy, m_intermediate, m_output}) {
-        if (path.isEmpty())
-            continue;
-        if (!m_converter.m_keepFailed || m_diskFull || sizeOf(path) == 0)
+        if (!path.isEmpty())
             QFile::remove(path);
     }
     if (!m_claim.isEmpty())
@@ -359,7 +430,10 @@ void ConversionJob::finish(const ConvertResult &result)
         return;
     m_done = true;
     m_result = result;
-    emit finished(result);
+    // A reason names files and quotes tools; it is shown on one line, never as commands to a
+    // terminal.
+    m_result.reason = WithVisibleControls(result.reason);
+    emit finished(m_result);
 }
 
 void ConversionJob::waitForFinished()

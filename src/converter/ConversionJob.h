@@ -45,6 +45,18 @@ public:
     /// A job destroyed while a tool runs ends the tool.
     ~ConversionJob() override;
 
+    /// A gated job stops where it would ask the overwrite question (before any tool runs),
+    /// says atGate() and waits for passGate() or abandon(): a queue running several jobs at
+    /// once lets them pass in their order, so that questions and their answers (Yes to all,
+    /// No to all, Cancel) come as they would one file after the other. Set before start().
+    void setGated(bool gated) { m_gated = gated; m_gatePassed = !gated; }
+    /// Goes on past the gate: the overwrite question when the target exists, then the tools.
+    /// May be called before the job reaches the gate, which it then passes without waiting.
+    void passGate();
+    /// Ends a job that has not passed its gate with ConvertFailure::NotStarted.
+    void abandon();
+    bool isAtGate() const { return m_atGate; }
+
     void start();
     const ConversionRequest &request() const { return m_request; }
     bool isDone() const { return m_done; }
@@ -53,6 +65,8 @@ public:
     void waitForFinished();
 
 signals:
+    /// The job waits at its gate (see setGated()).
+    void atGate();
     /// The tools are done and the result checked; what is left is to put it in place.
     void resultVerified();
     void finished(const ConvertResult &result);
@@ -60,8 +74,12 @@ signals:
 private:
     void begin();
     void sourceChecked(const AudioCheck &check);
+    void askAndConvert();
+    ConvertFailure stopFailure() const;
     void runStage(ToolStep step, const QString &in, const QString &out, const QString &outExt);
     void toolEnded();
+    void watchTempSpace();
+    bool tempRanFullDuringStage() const;
     void outputChecked(const AudioCheck &check);
     void stageDone(const ConvertResult &stage);
     void replaceTarget();
@@ -76,6 +94,10 @@ private:
     ConversionRequest m_request;
     int m_stopsAtStart = 0;
     bool m_done = false;
+    bool m_gated = false;
+    bool m_gatePassed = true;
+    bool m_atGate = false;
+    bool m_gateOpen = false;
     ConvertResult m_result;
 
     // Working files in the temporary folder, named by the call's stamp.
@@ -85,8 +107,8 @@ private:
     ConversionPlan m_plan;
     StepValues m_values;
     bool m_firstStage = false;
+    int m_tempFullAtStageStart = 0;
     QString m_stageIn, m_stageOut, m_stageExt, m_stageTool;
-    bool m_diskFull = false;
     QPointer<ToolJob> m_tool;
     QPointer<AudioProbe> m_probe;
 };

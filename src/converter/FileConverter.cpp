@@ -42,8 +42,15 @@ void FileConverter::setStopRequested(bool stop)
 void FileConverter::requestStop()
 {
     ++m_stopCount;
+    ++m_haltCount;
     m_runner->requestStop();
     emit stopAsked();
+}
+
+void FileConverter::cancelRun()
+{
+    ++m_haltCount;
+    setStopRequested(true);
 }
 
 void FileConverter::restartClock()

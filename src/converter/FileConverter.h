@@ -10,7 +10,7 @@
 class ToolRunner;
 
 /// The answers to "The file '%s' does already exist. Overwrite it?".
-enum class OverwriteAnswer { Yes, No, YesToAll, Cancel };
+enum class OverwriteAnswer { Yes, No, YesToAll, Cancel, NoToAll };
 
 /// Why a conversion failed; None for success.
 enum class ConvertFailure {
@@ -20,13 +20,15 @@ enum class ConvertFailure {
     SameType,         ///< source and target have the same extension
     CopyFailed,       ///< the source could not be copied into the temporary folder
     SourceUnreadable, ///< the source is no sound that can be read; no tool ran
-    TargetExists,     ///< the overwrite question was answered No
+    TargetExists,     ///< the overwrite question was answered No (or No to all)
     Cancelled,        ///< the overwrite question was answered Cancel (or closed)
     ToolFailed,       ///< a tool could not start, crashed, exited with an error or wrote nothing
     ResultInvalid,    ///< a tool's output is no complete sound of its type as long as the source
     Stopped,          ///< a stop was asked for while a tool ran
     TargetNotWritten, ///< the result could not be written to the target
     Refused,          ///< the batch refused the row's target before converting (BatchConversion)
+    NotStarted,       ///< a stop or Cancel came before the conversion's tools could begin; it
+                      ///< did nothing and counts as a file the run never reached
 };
 
 /// The result of one ConvertFile call.
@@ -66,10 +68,6 @@ public:
     /// is set. Without a question every existing target is answered No.
     void setOverwriteQuestion(std::function<OverwriteAnswer(const QString &target)> question);
 
-    /// Whether the temporary files of a failed conversion stay in the temporary folder (they
-    /// go with its cleanup at shutdown). A caller without that cleanup turns this off.
-    void setKeepFailedTemporaryFiles(bool keep) { m_keepFailed = keep; }
-
     /// Converts source into target (full paths, the target with its extension) by the
     /// conversion table: the source is copied into the temporary folder and must be readable
     /// sound before any tool runs; one or two tools run on the copy, and the result replaces
@@ -92,9 +90,18 @@ public:
     /// Sets the stop flag, ends the running tools at once and ends every running conversion
     /// with ConvertFailure::Stopped (stopAsked()).
     void requestStop();
+    /// Sets the stop flag without ending anything: Cancel in the overwrite question, which
+    /// lets the conversions under way finish and begins no more.
+    void cancelRun();
+    /// How often requestStop() or cancelRun() was called: a run that notes it at its start
+    /// sees every stop since, even when a tool that started afterwards cleared the flag.
+    int haltCount() const { return m_haltCount; }
 
     /// "Yes to all" was answered; cleared at the start of every batch and nowhere else.
     bool OverwriteAll = false;
+    /// "No to all" was answered: every existing target of the batch is kept without asking.
+    /// Cleared at the start of every batch, and, unlike OverwriteAll, at its end.
+    bool OverwriteNone = false;
     /// Seconds since the epoch when the running batch, import or export began.
     qint64 RunStartTime = 0;
     /// Sets RunStartTime to now.
@@ -117,6 +124,9 @@ private:
     QString m_tempFolder;
     ToolRunner *m_runner = nullptr;
     std::function<OverwriteAnswer(const QString &)> m_question;
-    bool m_keepFailed = true;
     int m_stopCount = 0;
+    /// How often a conversion found the temporary folder's disk full: with several at once,
+    /// the one that failed first frees its space before the others end and look.
+    int m_tempFullCount = 0;
+    int m_haltCount = 0;
 };

@@ -73,6 +73,10 @@ const std::vector<InterfaceText> kTable = {
     {"FrmMain", "FrmMain.m_aMYesToAll", "Yes to all", T::Kept},
     {"FrmMain", "FrmMain.m_aMNoToAll", "No to all", T::Kept},
     {"FrmMain", "FrmMain.m_aMCancel", "Cancel", T::Kept},
+    {"FrmMain", "FrmMain.m_aMDiscard", "Discard", T::Kept},
+    {"FrmMain", "FrmMain.m_aMLeftRecording",
+     "The recording %s was not saved when the program ended (length %s). Save it and open it? No keeps it for later.",
+     T::Kept},
     {"FrmMain", "FrmMain.m_aMWarning", "Warning", T::Kept},
     {"FrmMain", "FrmMain.m_aMError", "Error", T::Kept},
     {"FrmMain", "FrmMain.m_aMInformation", "Information", T::Kept},
@@ -169,6 +173,12 @@ const std::vector<InterfaceText> kTable = {
     {"FrmConv", "FrmConv.m_aMFileExists", "The file '%s' does already exist. Overwrite it?", T::Kept},
     {"FrmConv", "FrmConv.m_aMNoFiles", "No files selected!", T::Kept},
     {"FrmConv", "FrmConv.m_aMFailedToConvert", "Failed to convert %d files!", T::Kept},
+    {"FrmConv", "FrmConv.BtnAddFolder", "Add folder", T::Caption, "BtnAddFolder"},
+    {"FrmConv", "FrmConv.BtnPreview", "Preview", T::Caption, "BtnPreview"},
+    {"FrmConv", "FrmConv.LblParallel", "Parallel conversions", T::Caption, "LblParallel"},
+    {"FrmConv", "FrmConv.m_aMAllFiles", "All files", T::Kept},
+    {"FrmConv", "FrmConv.m_aMStopRun", "A conversion is running. Stop it?", T::Kept},
+    {"FrmConv", "FrmConv.m_aMMoreFailed", "... and %d more", T::Kept},
 
     // Filename pool.
     {"FrmFPool", "FrmFPool.Caption", "Filename pool", T::WindowCaption},
@@ -178,6 +188,8 @@ const std::vector<InterfaceText> kTable = {
     // Status window.
     {"FrmProg", "FrmProg.Caption", "Status", T::WindowCaption},
     {"FrmProg", "FrmProg.BtnStop", "Stop", T::Caption, "BtnStop"},
+    {"FrmProg", "FrmProg.m_aMCount", "%d of %d", T::Kept},
+    {"FrmProg", "FrmProg.m_aMTimeLeft", "Time left: %s", T::Kept},
 
     // Playlist.
     {"FrmPlay", "FrmPlay.Caption", "Playlist", T::WindowCaption},

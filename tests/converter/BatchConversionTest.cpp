@@ -15,8 +15,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 // The converter list's rows: the sources and the names the list shows for them.
@@ -262,29 +264,37 @@ TEST_F(BatchConversionTest, CancelEndsTheBatch)
 }
 
 // "Delete sources" deletes a source only when its result was written whole: a result that
-// does not fit on the target disk keeps its source.
+// does not fit on the target disk keeps its source, also while another result is written to
+// the same disk at the same time.
 TEST_F(BatchConversionTest, DeleteSourcesOnlyAfterCompleteTarget)
 {
-    SmallDisk disk(96 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "no rights to mount a small disk here";
-    const QString big = music() + "big.flac";
-    const QString small = music() + "small.mp3";
-    ASSERT_TRUE(MakeSoundFile(big, 3000));
-    ASSERT_TRUE(MakeSoundFile(small, 300));
-    TargetNamingInput naming;
-    naming.formatItem = "WAV";
-    ListRows rows({big, small}, naming);
-    BatchSettings settings;
-    settings.targetFolder = disk.path();
-    settings.deleteSources = true;
-    const BatchOutcome outcome = run(rows, settings, nullptr);
-    EXPECT_EQ(outcome.failures, 1);
-    EXPECT_EQ(outcome.converted, 1);
-    EXPECT_TRUE(QFileInfo::exists(big));
-    EXPECT_FALSE(QFileInfo::exists(small));
-    EXPECT_TRUE(ProbeFile(disk.path() + "small.wav").ok);
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"small.wav"}));
+    for (const int parallel : {1, 2}) {
+        SCOPED_TRACE(parallel);
+        SmallDisk disk(96 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no rights to mount a small disk here";
+        const QString big = music() + "big.flac";
+        const QString small = music() + "small.mp3";
+        ASSERT_TRUE(MakeSoundFile(big, 3000));
+        ASSERT_TRUE(MakeSoundFile(small, 300));
+        TargetNamingInput naming;
+        naming.formatItem = "WAV";
+        ListRows rows({big, small}, naming);
+        BatchSettings settings;
+        settings.targetFolder = disk.path();
+        settings.deleteSources = true;
+        settings.parallel = parallel;
+        const BatchOutcome outcome = run(rows, settings, nullptr);
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(outcome.converted, 1);
+        EXPECT_EQ(rows.m_failures, QStringList({"not enough disk space in " + disk.path()}));
+        EXPECT_TRUE(QFileInfo::exists(big));
+        EXPECT_FALSE(QFileInfo::exists(small));
+        EXPECT_TRUE(ProbeFile(disk.path() + "small.wav").ok);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"small.wav"}));
+        EXPECT_EQ(QDir(temp()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(big);
+    }
 }
 
 // With "Delete sources" a result reaches the disk before its source goes, even where it takes
@@ -364,4 +374,105 @@ TEST_F(BatchConversionTest, StopKeepsThePoolLinesOfRowsNotTried)
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(m_started, QStringList({"1 one.mp3", "2 hang.mp3"}));
     EXPECT_EQ(pool.lines(), QStringList({"three"}));
+}
+
+namespace {
+// What a batch did, as a user and the list see it.
+struct BatchRecord
+{
+    QStringList questions; ///< targets asked about, in the order asked
+    QStringList started;   ///< "position target" as the status window is told
+    QStringList finished;  ///< "source: ok" or "source: reason", in the order reported
+    QStringList poolLeft;  ///< the pool's lines after the run
+    QStringList rowsLeft;  ///< the rows that stayed, with their marks
+    QStringList results;   ///< the files in the folder after the run, with their titles
+    int converted = 0, failures = 0;
+    bool stopped = false;
+    QStringList notReached;
+};
+} // namespace
+
+// Two conversions at once give the same run as one at a time: targets, counters and pool
+// names planned in list order, the overwrite questions asked in list order (their answers
+// holding for the rows after them), pool lines taken and results reported in list order,
+// although short files after a long one end first and a WAV's check is quicker than an M4A's.
+// (An MP3 from another type than WAV takes the source's name as its title.)
+TEST_F(BatchConversionTest, TwoAtOnceKeepTheOrderOfOneAtATime)
+{
+    auto runWith = [&](int parallel, int &mostTools) -> BatchRecord {
+        QDir(music()).removeRecursively();
+        QDir().mkpath(music());
+        QStringList sources = sounds({"long.wav"});
+        EXPECT_TRUE(MakeSoundFile(music() + "long.wav", 4000));
+        sources << sounds({"b.m4a", "c.wav", "d.flac", "e.wav", "f.wav", "g.wav"});
+        ListNamePool pool({"one", "two", "kept", "two", "replaced", "", "seven", "eight"});
+        for (const char *existing : {"kept.mp3", "replaced.mp3", "g.mp3"})
+            EXPECT_TRUE(WriteAll(music() + existing, "old"));
+        TargetNamingInput naming;
+        naming.formatItem = "MP3";
+        naming.usePool = true;
+        ListRows rows(sources, naming, &pool);
+        BatchSettings settings;
+        settings.usePool = true;
+        settings.parallel = parallel;
+        BatchRecord record;
+        m_converter->setOverwriteQuestion([&](const QString &target) {
+            record.questions << QFileInfo(target).fileName();
+            // "Yes to all" on the second question holds for the third file that exists.
+            return record.questions.size() == 1 ? OverwriteAnswer::No : OverwriteAnswer::YesToAll;
+        });
+        m_started.clear();
+        int running = 0;
+        mostTools = 0;
+        const auto toolStarted = QObject::connect(&m_converter->runner(), &ToolRunner::started,
+                                                  [&] { mostTools = std::max(mostTools, ++running); });
+        const auto toolEnded = QObject::connect(&m_converter->runner(), &ToolRunner::finished, [&] { --running; });
+        const auto fileDone = QObject::connect(
+            m_batch.get(), &BatchConversion::fileFinished,
+            [&](const QString &source, const QString &, const ConvertResult &r) {
+                record.finished << QFileInfo(source).fileName() + ": " + (r.ok() ? "ok" : r.reason);
+                // The pool's line of a row goes when the row is reported.
+                record.finished.last() += " | pool " + QString::number(pool.lines().size());
+            });
+        const BatchOutcome outcome = run(rows, settings, &pool);
+        QObject::disconnect(toolStarted);
+        QObject::disconnect(toolEnded);
+        QObject::disconnect(fileDone);
+        record.started = m_started;
+        record.poolLeft = pool.lines();
+        for (int i = 0; i < rows.count(); ++i)
+            record.rowsLeft << QFileInfo(rows.m_sources[i]).fileName() + " " + rows.m_failures[i];
+        for (const QString &name : QDir(music()).entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
+            const ProbeResult probe = ProbeFile(music() + name);
+            record.results << name + " " + (probe.ok ? probe.tags.value("title") : QString(ReadAll(music() + name)));
+        }
+        record.converted = outcome.converted;
+        record.failures = outcome.failures;
+        record.stopped = outcome.stopped;
+        record.notReached = outcome.notReached;
+        return record;
+    };
+    int mostOne = 0, mostTwo = 0;
+    const BatchRecord one = runWith(1, mostOne);
+    const BatchRecord two = runWith(2, mostTwo);
+    EXPECT_EQ(mostOne, 1);
+    EXPECT_EQ(mostTwo, 2);
+    EXPECT_EQ(one.questions, QStringList({"kept.mp3", "replaced.mp3"}));
+    EXPECT_EQ(one.started, QStringList({"1 one.mp3", "2 two.mp3", "3 kept.mp3", "4 two.mp3", "5 replaced.mp3",
+                                        "6 f.mp3", "7 g.mp3"}));
+    EXPECT_EQ(one.converted, 5);
+    EXPECT_EQ(one.failures, 2);
+    EXPECT_EQ(one.poolLeft, QStringList({"", "seven", "eight"}));
+    EXPECT_EQ(one.results, QStringList({"f.mp3 f", "g.mp3 g", "kept.mp3 old", "one.mp3 one", "replaced.mp3 replaced",
+                                        "two.mp3 b"}));
+    for (const auto &[name, a, b] : {std::tuple("questions", one.questions, two.questions),
+                                     std::tuple("started", one.started, two.started),
+                                     std::tuple("finished", one.finished, two.finished),
+                                     std::tuple("pool", one.poolLeft, two.poolLeft),
+                                     std::tuple("rows", one.rowsLeft, two.rowsLeft),
+                                     std::tuple("results", one.results, two.results),
+                                     std::tuple("not reached", one.notReached, two.notReached)})
+        EXPECT_EQ(a, b) << name;
+    EXPECT_EQ(one.converted, two.converted);
+    EXPECT_EQ(one.failures, two.failures);
 }

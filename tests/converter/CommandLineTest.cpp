@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -78,7 +79,8 @@ TEST_F(CommandLineTest, AllConverted)
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
-// On a terminal, standard error shows which file is converted; the result lines stay plain.
+// On a terminal, standard error shows "n of N", the time so far and which file began last;
+// the result lines stay plain.
 TEST_F(CommandLineTest, ProgressOnATerminal)
 {
     const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -99,8 +101,11 @@ TEST_F(CommandLineTest, ProgressOnATerminal)
     for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
         shown.append(buffer, got);
     ::close(terminal);
-    EXPECT_TRUE(shown.contains("[1/2] " + a.toUtf8() + " -> ")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains("[2/2] " + b.toUtf8() + " -> ")) << shown.toStdString();
+    const QRegularExpression first("\\[1 of 2\\] \\d\\d:\\d\\d:\\d\\d  " + QRegularExpression::escape(a) + " -> ");
+    const QRegularExpression second("\\[2 of 2\\] \\d\\d:\\d\\d:\\d\\d(, \\d\\d:\\d\\d:\\d\\d left)?  "
+                                    + QRegularExpression::escape(b) + " -> ");
+    EXPECT_TRUE(first.match(QString::fromUtf8(shown)).hasMatch()) << shown.toStdString();
+    EXPECT_TRUE(second.match(QString::fromUtf8(shown)).hasMatch()) << shown.toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
               QString("OK %1 -> %2\nOK %3 -> %4\n2 converted, 0 failed\n")
                   .arg(a, music() + "a.mp3", b, music() + "b.mp3"));
@@ -136,6 +141,9 @@ TEST_F(CommandLineTest, UsageErrors)
         {"--bitrate", "0", a},
         {"--bogus", a},
         {"--overwrite", "maybe", a},
+        {"--jobs", "0", a},
+        {"--jobs", "65", a},
+        {"--jobs", "two", a},
         {"--target-dir", music() + "nowhere", a},
         {a, "--format"},
     };
@@ -215,52 +223,82 @@ TEST_F(CommandLineTest, Overwrite)
     run = convert({"--overwrite", "all", a, b});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(ProbeFile(music() + "b.mp3").ok);
+
+    // "No to all" keeps this file and every later one that exists, without asking again.
+    const QString c = sound("c.wav");
+    for (const char *name : {"a.mp3", "b.mp3"})
+        ASSERT_TRUE(WriteAll(music() + name, "old"));
+    run = convert({"--overwrite", "ask", "--jobs", "2", a, c, b}, "o\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.count("Overwrite it?"), 1) << run.err.toStdString();
+    EXPECT_EQ(run.out, "FAILED " + a + ": " + music() + "a.mp3 exists\nOK " + c + " -> " + music()
+                           + "c.mp3\nFAILED " + b + ": " + music() + "b.mp3 exists\n1 converted, 2 failed\n");
+    EXPECT_EQ(ReadAll(music() + "b.mp3"), QByteArray("old"));
+}
+
+// A file name with a line break or a terminal's escape character keeps its result on one
+// line: it is written in double quotes with C escapes; other names stay as they are.
+TEST_F(CommandLineTest, OddNamesKeepOneLinePerFile)
+{
+    const QString odd = sound("two\nlines \x1b[2J.wav");
+    const QString plain = sound("plain.wav");
+    const CliRun run = convert({"--jobs", "2", odd, plain});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(run.out, "OK \"" + music() + "two\\nlines \\x1b[2J.wav\" -> \"" + music()
+                           + "two\\nlines \\x1b[2J.mp3\"\nOK " + plain + " -> " + music()
+                           + "plain.mp3\n2 converted, 0 failed\n");
+    EXPECT_TRUE(ProbeFile(music() + "two\nlines \x1b[2J.mp3").ok);
 }
 
 // Five 20-s MP3s to WAV on an 8 MB disk that also holds the temporary folder, with "Delete
-// sources": lame --decode ends with exit code 0 on a full disk, yet no cut-off result counts.
-// Each file either converted whole, and only then lost its source, or failed for want of
-// space and kept it; the count says so.
+// sources", one at a time and two at once (two tools writing to the full disk): lame --decode
+// ends with exit code 0 on a full disk, yet no cut-off result counts. Each file either
+// converted whole, and only then lost its source, or failed for want of space and kept it;
+// the count says so, and no working file is left.
 TEST_F(CommandLineTest, FullDiskDeletesNoSource)
 {
-    SmallDisk disk(8 * 1024 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "no rights to mount a small disk here";
-    QStringList sources;
-    QList<QByteArray> bytes;
-    for (int i = 1; i <= 5; ++i) {
-        sources << disk.path() + QString("take %1.mp3").arg(i);
-        ASSERT_TRUE(MakeSoundFile(sources.last(), 20000));
-        bytes << ReadAll(sources.last());
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", disk.path() + "user");
-    const CliRun run = convert(QStringList{"--format", "WAV", "--delete-sources"} + sources,
-                               QByteArray(), env);
-    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
-    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 6) << run.out.toStdString();
-    int converted = 0;
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(sources[i].toStdString());
-        const QString wav = disk.path() + QString("take %1.wav").arg(i + 1);
-        if (lines[i].startsWith("OK ")) {
-            ++converted;
-            EXPECT_EQ(lines[i], "OK " + sources[i] + " -> " + wav);
-            EXPECT_FALSE(QFileInfo::exists(sources[i]));
-            EXPECT_NEAR(ProbeFile(wav).duration, 20.0, 0.05);
-        } else {
-            EXPECT_EQ(lines[i], "FAILED " + sources[i] + ": not enough disk space in "
-                                    + disk.path() + "user/Pellmore/Wavorin/Temp_Files/");
-            EXPECT_EQ(ReadAll(sources[i]), bytes[i]);
-            EXPECT_FALSE(QFileInfo::exists(wav));
+    for (const char *jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string("jobs ") + jobs);
+        SmallDisk disk(8 * 1024 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no rights to mount a small disk here";
+        QStringList sources;
+        QList<QByteArray> bytes;
+        for (int i = 1; i <= 5; ++i) {
+            sources << disk.path() + QString("take %1.mp3").arg(i);
+            ASSERT_TRUE(MakeSoundFile(sources.last(), 20000));
+            bytes << ReadAll(sources.last());
         }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", disk.path() + "user");
+        const CliRun run = convert(QStringList{"--format", "WAV", "--delete-sources", "--jobs", jobs} + sources,
+                                   QByteArray(), env);
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 6) << run.out.toStdString();
+        int converted = 0;
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(sources[i].toStdString());
+            const QString wav = disk.path() + QString("take %1.wav").arg(i + 1);
+            if (lines[i].startsWith("OK ")) {
+                ++converted;
+                EXPECT_EQ(lines[i], "OK " + sources[i] + " -> " + wav);
+                EXPECT_FALSE(QFileInfo::exists(sources[i]));
+                EXPECT_NEAR(ProbeFile(wav).duration, 20.0, 0.05);
+            } else {
+                EXPECT_EQ(lines[i], "FAILED " + sources[i] + ": not enough disk space in "
+                                        + disk.path() + "user/Pellmore/Wavorin/Temp_Files/");
+                EXPECT_EQ(ReadAll(sources[i]), bytes[i]);
+                EXPECT_FALSE(QFileInfo::exists(wav));
+            }
+        }
+        // One at a time, the first file always fits; two at once may each keep the other out.
+        EXPECT_GE(converted, QByteArray(jobs) == "1" ? 1 : 0);
+        EXPECT_LE(converted, 2);
+        EXPECT_EQ(lines[5], QString("%1 converted, %2 failed").arg(converted).arg(5 - converted));
+        EXPECT_EQ(QDir(disk.path() + "user/Pellmore/Wavorin/Temp_Files/").entryList(QDir::Files | QDir::Hidden),
+                  QStringList());
     }
-    EXPECT_GE(converted, 1);
-    EXPECT_LE(converted, 2);
-    EXPECT_EQ(lines[5], QString("%1 converted, %2 failed").arg(converted).arg(5 - converted));
-    EXPECT_EQ(QDir(disk.path() + "user/Pellmore/Wavorin/Temp_Files/").entryList(QDir::Files | QDir::Hidden),
-              QStringList());
 }
 
 // A file that is no sound reaches no tool (lame would read a text named .wav as raw samples

@@ -133,3 +133,67 @@ TEST_F(ConversionQueueTest, SeveralAtOnceReportInOrder)
     EXPECT_EQ(doneEvents(), QStringList({"done 0 ok", "done 1 ok", "done 2 ok", "end"}));
     EXPECT_EQ(m_mostTools, 2);
 }
+
+// With two at once, a conversion whose check ends first still waits for the one before it to
+// be asked about its target: the questions come in the order the conversions were added.
+TEST_F(ConversionQueueTest, QuestionsInOrderWhateverIsCheckedFirst)
+{
+    // An M4A is checked by a run of ffprobe, here a slow one; a WAV at once.
+    m_tools.replace("ffprobe", "ffprobe-slow.sh");
+    ConversionRequest slow = request("a.m4a", ".wav");
+    ConversionRequest quick = request("b.wav", ".mp3");
+    for (const ConversionRequest &r : {slow, quick})
+        ASSERT_TRUE(WriteAll(r.target, "old"));
+    QStringList order;
+    m_converter->setOverwriteQuestion([&](const QString &target) {
+        order << QFileInfo(target).fileName();
+        return OverwriteAnswer::Yes;
+    });
+    m_queue->setMaxRunning(2);
+    m_queue->add(slow);
+    m_queue->add(quick);
+    m_queue->start();
+    ASSERT_TRUE(WaitFor([&] { return ended(); }, 60000));
+    EXPECT_EQ(order, QStringList({"a.wav", "b.mp3"}));
+    EXPECT_EQ(doneEvents(), QStringList({"done 0 ok", "done 1 ok", "end"}));
+}
+
+// Cancel in the question of the first of two at once ends the queue: the second, prepared
+// but not past its own question, never starts a tool and is never announced; no third begins.
+TEST_F(ConversionQueueTest, CancelWithTwoAtOnce)
+{
+    ConversionRequest first = request("a.wav");
+    ASSERT_TRUE(WriteAll(first.target, "old"));
+    m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Cancel; });
+    m_queue->setMaxRunning(2);
+    m_queue->add(first);
+    m_queue->add(request("b.wav"));
+    m_queue->add(request("c.wav"));
+    m_queue->start();
+    ASSERT_TRUE(WaitFor([&] { return ended(); }, 60000));
+    EXPECT_EQ(doneEvents(), QStringList({"done 0 cancelled", "end stopped"}));
+    EXPECT_EQ(m_events.filter(QRegularExpression("^start")), QStringList({"start 0"}));
+    EXPECT_EQ(m_toolRuns, 0);
+    EXPECT_EQ(ReadAll(first.target), QByteArray("old"));
+    EXPECT_EQ(QDir(temp()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Stop while two tools run ends both at once; the conversion after them never begins.
+TEST_F(ConversionQueueTest, StopEndsEveryRunningTool)
+{
+    m_tools.replace("lame", "lame-hangs-on-hang.sh");
+    m_queue->setMaxRunning(2);
+    m_queue->add(request("hang1.wav"));
+    m_queue->add(request("hang2.wav"));
+    m_queue->add(request("c.wav"));
+    QObject::connect(&m_converter->runner(), &ToolRunner::waiting, [&] {
+        if (m_toolsRunning == 2)
+            m_converter->requestStop();
+    });
+    m_queue->start();
+    ASSERT_TRUE(WaitFor([&] { return ended(); }, 60000));
+    EXPECT_EQ(doneEvents(), QStringList({"done 0 stopped", "done 1 stopped", "end stopped"}));
+    EXPECT_FALSE(m_events.contains("start 2"));
+    EXPECT_EQ(m_toolsRunning, 0);
+    EXPECT_EQ(QDir(temp()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}

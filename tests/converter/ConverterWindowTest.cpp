@@ -35,6 +35,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,6 +115,8 @@ protected:
         main->show();
         conv = main->FrmConvert();
         pool = main->FrmFilePool();
+        // The described runs go one file after the other; the tests of several at once say so.
+        conv->SpnParallel->setValue(1);
     }
 
     void TearDown() override
@@ -262,14 +266,21 @@ TEST_F(ConverterWindow, DropFromFileManager)
     EXPECT_EQ(captions().last(), QString("song.wav"));
 }
 
-// The add dialog offers the audio types and appends the chosen files in the dialog's order.
+// The add dialog offers every type the converter converts from, at once and one by one, and
+// any file; it appends the chosen files in the dialog's order.
 TEST_F(ConverterWindow, AddByDialog)
 {
     showConverter();
     const QString a = file("one.wav");
     const QString b = file("two.ogg");
-    EXPECT_EQ(conv->OpdFiles->nameFilters().size(), 24);
-    EXPECT_TRUE(conv->OpdFiles->nameFilters().first().startsWith("Audio files (*.AIF *.aif"));
+    const QStringList filters = conv->OpdFiles->nameFilters();
+    EXPECT_EQ(filters.size(), 23);
+    EXPECT_TRUE(filters.first().startsWith("Audio files (*.WAV *.wav *.MP3 *.mp3 *.OGG *.ogg *.3GP"))
+        << filters.first().toStdString();
+    for (const char *type : {"FLAC", "M4A", "OPUS", "WMA", "AMR"})
+        EXPECT_TRUE(filters.first().contains(QString("*.") + type)) << type;
+    EXPECT_FALSE(filters.first().contains("*.CDA"));
+    EXPECT_EQ(filters.last(), QString("All files (*)"));
     QTimer::singleShot(50, conv, [&] {
         ASSERT_TRUE(WaitFor([&] { return conv->OpdFiles->isVisible(); }));
         conv->OpdFiles->setDirectory(files.path());
@@ -1042,6 +1053,219 @@ TEST_F(ConverterWindow, BatchKeepsItsOwnFiles)
     }
     EXPECT_EQ(conv->LisFiles->topLevelItemCount(), 0);
     EXPECT_GT(QFileInfo(out + "next.ogg").size(), 1000);
+}
+
+// A folder dropped from a file manager, or chosen with "Add folder", adds the sound files
+// under it, its subfolders' too, and nothing else; the target names follow at once.
+TEST_F(ConverterWindow, DropAFolder)
+{
+    showConverter();
+    const QStringList wanted = {file("Album/01 Intro.wav"), file("Album/02 Song.FLAC"), file("Album/CD2/03 End.ogg")};
+    file("Album/cover.jpg");
+    file("Album/notes.txt");
+    file("Album/CD2/playlist.m3u");
+    const QString single = file("single.mp3");
+    ASSERT_TRUE(dropFiles(conv->LisFiles->viewport(), {files.path() + "/Album", single}));
+    EXPECT_EQ(conv->SourcePaths(), wanted + QStringList{single});
+    EXPECT_EQ(conv->TargetNames(), QStringList({"01 Intro.mp3", "02 Song.mp3", "03 End.mp3", "single.wav"}));
+
+    conv->BtnRemoveAllClick();
+    QTimer::singleShot(50, conv, [&] {
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        }));
+        dialog->setDirectory(files.path() + "/Album/CD2");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    conv->BtnAddFolder->click();
+    EXPECT_EQ(conv->SourcePaths(), QStringList({wanted[2]}));
+}
+
+// The preview shows each row's full target, folder included, as the run will write it, and
+// says which targets the run would refuse.
+TEST_F(ConverterWindow, PreviewOfTargets)
+{
+    showConverter();
+    const QString out = files.path() + "/out/";
+    QDir().mkpath(out);
+    addFiles({"a/take.wav", "b/take.wav", "c/other.flac"});
+    conv->CbbTargetDir->setEditText(out);
+    chooseFormat("OGG");
+    conv->BtnPreview->click();
+    ASSERT_TRUE(conv->DlgPreview && conv->DlgPreview->isVisible());
+    const QTreeWidget *list = conv->LisPreview;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->headerItem()->text(1), QString("Target name"));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), files.path() + "/a/take.wav");
+    EXPECT_EQ(list->topLevelItem(0)->text(1), out + "take.ogg");
+    EXPECT_EQ(list->topLevelItem(1)->text(1),
+              out + "take.ogg  (another file of this batch is converted to " + out + "take.ogg)");
+    EXPECT_EQ(list->topLevelItem(2)->text(1), out + "other.ogg");
+    EXPECT_EQ(conv->DlgPreview->windowTitle(), QString("Preview"));
+
+    // Without a target folder each result lands beside its source; a pattern names it.
+    conv->CbbTargetDir->setEditText(QString());
+    QTest::keyClicks(conv->EdtFileName, "%n %c");
+    conv->BtnPreview->click();
+    EXPECT_EQ(list->topLevelItem(1)->text(1), files.path() + "/b/take 02.ogg");
+    conv->DlgPreview->close();
+}
+
+// The overwrite question shows the file name as written, never as markup that could hide
+// which file is replaced; "No to all" keeps this target and every later one without asking.
+TEST_F(ConverterWindow, OverwriteQuestionPlainAndNoToAll)
+{
+    showConverter();
+    const QStringList sources = sourceWavs({"<b>a.wav", "b.wav", "c.wav"});
+    for (const QString &path : sources)
+        conv->AddSourceFile(path);
+    chooseFormat("MP3");
+    conv->CbbTargetFormatClick();
+    for (const char *name : {"<b>a.mp3", "b.mp3"})
+        WriteAll(files.path() + "/" + name, "old");
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->text().contains("Overwrite")) {
+            if (auto *label = box->findChild<QLabel *>("qt_msgbox_label"))
+                format = label->textFormat();
+            for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+                buttons << b->objectName();
+        }
+    });
+    watch.start();
+    ModalAnswer answer({"NoToAll", "OK"});
+    convertClick();
+    watch.stop();
+    ASSERT_EQ(answer.seen().size(), 2);
+    EXPECT_EQ(answer.seen()[0].text, "The file '" + files.path() + "/<b>a.mp3' does already exist. Overwrite it?");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(buttons.contains("NoToAll"));
+    EXPECT_EQ(answer.seen()[1].text, QString("Failed to convert 2 files!"));
+    EXPECT_EQ(captions(), QStringList({"<b>a.wav", "b.wav"}));
+    EXPECT_EQ(ReadAll(files.path() + "/b.mp3"), QByteArray("old"));
+    EXPECT_GT(QFileInfo(files.path() + "/c.mp3").size(), 1000);
+}
+
+// As a user with 200 short files and two conversions at once: the status window counts
+// "n of 200", its clock moves although no tool runs long, the time left appears, and at the
+// end the message lists the file that failed with its reason.
+TEST_F(ConverterWindow, RunOfManyShortFiles)
+{
+    conv->SpnParallel->setValue(2);
+    const QByteArray tone = toneWav(100);
+    for (int i = 1; i <= 200; ++i)
+        conv->AddSourceFile(file(QString("many/take %1.wav").arg(i, 3, 10, QLatin1Char('0')),
+                                 i == 150 ? QByteArray("not a sound") : tone));
+    conv->CbbTargetFormatClick();
+    TFrmProgress *progress = main->FrmProgress();
+    QStringList counts;
+    QStringList times;
+    QString left;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!progress->isVisible())
+            return;
+        if (counts.isEmpty() || counts.last() != progress->LblCount->text())
+            counts << progress->LblCount->text();
+        if (!times.contains(progress->LblTime->text()))
+            times << progress->LblTime->text();
+        if (left.isEmpty())
+            left = progress->LblLeft->text();
+    });
+    watch.start();
+    showConverter();
+    ModalAnswer answer({"OK"});
+    convertClick();
+    watch.stop();
+    ASSERT_FALSE(counts.isEmpty());
+    // Sampled every 20 ms: the first count seen is one of the first files.
+    EXPECT_LE(counts.first().section(' ', 0, 0).toInt(), 10) << counts.first().toStdString();
+    EXPECT_TRUE(counts.filter(QRegularExpression("^\\d+ of 200  \\(\\d+%\\)$")).size() == counts.size())
+        << counts.join(" | ").toStdString();
+    EXPECT_GE(counts.size(), 20);
+    EXPECT_TRUE(times.contains("00:00:01")) << times.join(" ").toStdString();
+    EXPECT_TRUE(left.startsWith("Time left: 00:")) << left.toStdString();
+    ASSERT_EQ(answer.seen().size(), 1);
+    EXPECT_EQ(answer.seen()[0].text, QString("Failed to convert 1 files!"));
+    EXPECT_TRUE(answer.seen()[0].reason.startsWith("take 150.wav: not a readable sound file"))
+        << answer.seen()[0].reason.toStdString();
+    EXPECT_EQ(captions(), QStringList({"take 150.wav"}));
+}
+
+// Closing the converter during a run asks whether to stop it: No lets the run go on, Yes
+// stops it and the window closes once the files under way are over.
+TEST_F(ConverterWindow, CloseDuringRunAsksToStop)
+{
+    // lame as it is, except for files titled with "hang", which it never finishes.
+    const QString lame = inst.programFolder() + "bin/lame";
+    const QString real = QFileInfo(lame).symLinkTarget();
+    QFile::remove(lame);
+    WriteAll(lame, "#!/bin/sh\ncase \"$*\" in *hang*) exec sleep 60 ;; esac\nexec " + real.toUtf8() + " \"$@\"\n");
+    QFile::setPermissions(lame, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    conv->SpnParallel->setValue(2);
+    for (const QString &path : sourceWavs({"r1.wav", "hang2.wav", "hang3.wav", "r4.wav"}))
+        conv->AddSourceFile(path);
+    chooseFormat("MP3");
+    showConverter();
+    ToolRunner &runner = conv->Converter().runner();
+    int toolsStarted = 0, toolsRunning = 0;
+    QObject::connect(&runner, &ToolRunner::started, [&] { ++toolsStarted, ++toolsRunning; });
+    QObject::connect(&runner, &ToolRunner::finished, [&] { --toolsRunning; });
+    QStringList asked;
+    int step = 0;
+    QTimer person;
+    person.setInterval(10);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        switch (step) {
+        case 0:
+            // The first file is done; the second and third hang side by side.
+            if (toolsStarted == 3 && toolsRunning == 2) {
+                step = 1;
+                QTimer::singleShot(0, conv, &QWidget::close);
+            }
+            break;
+        case 1:
+        case 2:
+            if (box && box->text().startsWith("A conversion")) {
+                asked << box->text();
+                const char *button = step == 1 ? "No" : "Yes";
+                ++step;
+                if (auto *b = box->findChild<QAbstractButton *>(button))
+                    QTimer::singleShot(0, b, &QAbstractButton::click);
+                if (step == 2)
+                    QTimer::singleShot(300, conv, &QWidget::close);
+            }
+            break;
+        case 3:
+            if (box && box->text().startsWith("Failed")) {
+                asked << box->text();
+                step = 4;
+                if (auto *b = box->findChild<QAbstractButton *>("OK"))
+                    QTimer::singleShot(0, b, &QAbstractButton::click);
+            }
+            break;
+        }
+    });
+    person.start();
+    conv->BtnConvert->click();
+    EXPECT_TRUE(WaitFor([&] { return step == 4 && !conv->IsConverting(); }, 60000)) << step;
+    person.stop();
+    EXPECT_EQ(asked, QStringList({"A conversion is running. Stop it?", "A conversion is running. Stop it?",
+                                  "Failed to convert 2 files!"}));
+    EXPECT_FALSE(conv->isVisible());
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(toolsStarted, 3);
+    // The first file converted; the two under way were stopped; the last never started.
+    EXPECT_EQ(captions(), QStringList({"hang2.wav", "hang3.wav", "r4.wav"}));
+    EXPECT_TRUE(conv->RowFailure(2).isEmpty());
 }
 
 #include "ConverterWindowTest.moc"

@@ -217,7 +217,7 @@ TEST_F(FileConverterTest, FailedFirstStage)
     EXPECT_FALSE(QFileInfo::exists(music() + "a.mp3"));
 }
 
-// Stop ends a hanging tool at once; the old target stays and so does the partial output.
+// Stop ends a hanging tool at once; the old target stays, and the partial output goes.
 TEST_F(FileConverterTest, StopLeavesOldTarget)
 {
     const QString source = music() + "a.wav";
@@ -239,7 +239,7 @@ TEST_F(FileConverterTest, StopLeavesOldTarget)
     EXPECT_EQ(ReadAll(target), QByteArray("old target"));
     // The clock counts whole seconds from a start taken in whole seconds.
     EXPECT_TRUE(times.value(0) == "00:00:00" || times.value(0) == "00:00:01") << times.value(0).toStdString();
-    EXPECT_EQ(tempFiles().size(), 1);
+    EXPECT_EQ(tempFiles(), QStringList());
     EXPECT_EQ(FileConverter::ElapsedText(3725), "01:02:05");
 }
 
@@ -356,7 +356,6 @@ TEST_F(FileConverterTest, FullTemporaryDisk)
     ASSERT_TRUE(MakeSoundFile(mp3, 4000));
     ASSERT_TRUE(MakeSoundFile(wav, 4000));
     m_converter->setOverwriteQuestion([](const QString &) { return OverwriteAnswer::Yes; });
-    m_converter->setKeepFailedTemporaryFiles(true);
     struct Case { const char *source, *target; qint64 room; };
     const Case cases[] = {
         {"long.mp3", "out.wav", 300 * 1024},  // lame --decode
@@ -467,19 +466,36 @@ TEST_F(FileConverterTest, MissingTool)
     EXPECT_TRUE(convert(source, music() + "a.mp3").ok());
 }
 
-// Without the cleanup at shutdown, a failed conversion takes its working files with it.
+// A conversion that fails, is declined or is cancelled takes its working files with it at
+// once: in a batch of long files, copies left for the cleanup at shutdown would fill the disk.
 TEST_F(FileConverterTest, WorkingFilesOfFailures)
 {
     const QString source = music() + "a.wav";
     ASSERT_TRUE(MakeSoundFile(source));
     m_tools.replace("ffmpeg", "fails-after-partial-output.sh");
-    EXPECT_FALSE(convert(source, music() + "a.flac").ok());
-    EXPECT_EQ(tempFiles().size(), 1); // the partial output stays for the cleanup at shutdown
-    for (const QString &f : tempFiles())
-        QFile::remove(temp() + f);
-    m_converter->setKeepFailedTemporaryFiles(false);
-    EXPECT_FALSE(convert(source, music() + "a.flac").ok());
-    ASSERT_TRUE(WriteAll(music() + "a.mp3", "old"));
-    EXPECT_EQ(convert(source, music() + "a.mp3").failure, ConvertFailure::TargetExists);
+    EXPECT_EQ(convert(source, music() + "a.flac").failure, ConvertFailure::ToolFailed);
     EXPECT_EQ(tempFiles(), QStringList());
+    ASSERT_TRUE(WriteAll(music() + "a.mp3", "old"));
+    for (const OverwriteAnswer answer : {OverwriteAnswer::No, OverwriteAnswer::NoToAll, OverwriteAnswer::Cancel}) {
+        m_converter->setOverwriteQuestion([answer](const QString &) { return answer; });
+        EXPECT_FALSE(convert(source, music() + "a.mp3").ok());
+        EXPECT_EQ(tempFiles(), QStringList());
+        m_converter->OverwriteNone = false;
+    }
+    EXPECT_EQ(ReadAll(music() + "a.mp3"), QByteArray("old"));
+}
+
+// A reason never carries a terminal's control sequences nor breaks its line: colour codes
+// from a tool's complaint go, and control characters of a file name are made visible.
+TEST_F(FileConverterTest, ReasonsArePlainText)
+{
+    const QString source = music() + "a.wav";
+    ASSERT_TRUE(MakeSoundFile(source));
+    m_tools.replace("lame", "fails-with-colours.sh");
+    EXPECT_EQ(convert(source, music() + "a.mp3").reason, "lame exited with code 1: error: bad input");
+
+    m_tools.restore("lame");
+    const QString target = music() + "b\x1b[31m\n.mp3";
+    ASSERT_TRUE(WriteAll(target, "old"));
+    EXPECT_EQ(convert(source, target).reason, music() + "b\\x1b[31m\\n.mp3 exists");
 }

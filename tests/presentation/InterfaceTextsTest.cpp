@@ -37,10 +37,12 @@ TEST(InterfaceTexts, TableShape)
             || row.target == TextTarget::ColumnTitle)
             EXPECT_STRNE(row.control, "") << row.key;
     }
-    EXPECT_EQ(kept["FrmMain"], 20 + 6);
+    // Two beyond the described ones: the offer of recordings left unsaved and its Discard button.
+    EXPECT_EQ(kept["FrmMain"], 20 + 6 + 2);
     EXPECT_EQ(kept["FrmChild"], 8);
     EXPECT_EQ(kept["FrmOpt"], 2);
-    EXPECT_EQ(kept["FrmConv"], 4);
+    EXPECT_EQ(kept["FrmConv"], 4 + 3);
+    EXPECT_EQ(kept["FrmProg"], 2);
     EXPECT_EQ(kept["FrmPlay"], 2);
     EXPECT_EQ(EnglishText("FrmChild.m_aMFailedToSave"), QString("Failed to save: "));
     EXPECT_EQ(EnglishText("FrmConv.Caption"), QString("Audio converter"));

@@ -194,7 +194,7 @@ TEST(WindowTexts, AppliesByControlName)
     EXPECT_EQ(innerAdd->text(), QString("inner"));
     EXPECT_EQ(list->headerItem()->text(0), QString("Origin name"));
     EXPECT_EQ(list->headerItem()->text(2), QString("Target name"));
-    EXPECT_EQ(conv.size(), 4);
+    EXPECT_EQ(conv.size(), 4 + 3);
     EXPECT_EQ(conv.value("FrmConv.m_aMFailedToConvert"), QString("Failed to convert %d files!"));
 
     const KeptTexts opt = ApplyWindowTexts(&window, "FrmOpt", [](const QString &, const QString &text) { return text; });

@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QTabBar>
 #include <QToolButton>
+#include <QSpinBox>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -75,8 +77,10 @@ TEST(Startup, FirstStartAndShutdown)
         "StartPos", "EndPos", "CustBackgroundImage", "WindowPos", "WindowPos_Conv",
         "WindowPos_FilePool", "WindowPos_PlayList", "UseBuildInFont", "UseFontSettings",
         "UseFontHeight", "FontDefName", "FontDefColor", "FontDefHeight", "FontDefSize",
-        "FontDefPitch", "FontDefCharset"};
+        "FontDefPitch", "FontDefCharset", "ConvParallel"};
     EXPECT_EQ(entryKeys(settings), expected);
+    // Parallel conversions: one per core, until the user says otherwise.
+    EXPECT_TRUE(settings.contains(QString("  <ConvParallel>%1</ConvParallel>\r\n").arg(QThread::idealThreadCount()).toUtf8()));
     EXPECT_TRUE(settings.contains("  <MP3Bitrate>192</MP3Bitrate>\r\n"));
     EXPECT_TRUE(settings.contains("  <ConverterAutoClose>0</ConverterAutoClose>\r\n"));
     EXPECT_TRUE(settings.contains("  <UseFontSettings>1</UseFontSettings>\r\n"));
@@ -95,6 +99,7 @@ TEST(Startup, SecondStartRestoresPlacements)
         main->resize(700, 480);
         main->FrmOptions()->EdtArtist->setText("The <Band> & Co");
         main->FrmConvert()->CbbTargetFormat->setCurrentIndex(4);
+        main->FrmConvert()->SpnParallel->setValue(3);
         main->close();
     }
     const QByteArray record = ReadAll(inst.installationRecord());
@@ -110,6 +115,7 @@ TEST(Startup, SecondStartRestoresPlacements)
     EXPECT_EQ(main->size(), QSize(700, 480));
     EXPECT_EQ(main->FrmOptions()->EdtArtist->text(), QString("The <Band> & Co"));
     EXPECT_EQ(main->FrmConvert()->CbbTargetFormat->currentIndex(), 4);
+    EXPECT_EQ(main->FrmConvert()->SpnParallel->value(), 3);
     EXPECT_EQ(ReadAll(inst.installationRecord()), record);
     main->close();
     // Nothing changed, so the file is written again byte for byte.
@@ -256,6 +262,22 @@ TEST(Startup, BadSettingsFilesGiveDefaults)
         EXPECT_EQ(main->FrmOptions()->EdtProjectDir->text(), inst.storageFolder() + "Recording/") << c.name;
         main->close();
         EXPECT_FALSE(main->isVisible()) << c.name;
+    }
+}
+
+// A stored number of parallel conversions that is no number, or out of range, gives one per
+// core.
+TEST(Startup, ParallelConversionsOutOfRange)
+{
+    for (const char *stored : {"0", "-2", "65", "many", "3"}) {
+        TestInstallation inst;
+        QDir().mkpath(inst.storageFolder());
+        WriteAll(inst.settingsFile(), QByteArray("<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <ConvParallel>") + stored
+                                          + "</ConvParallel>\r\n</InitFile>\r\n");
+        auto main = startProgram(inst);
+        EXPECT_EQ(main->FrmConvert()->SpnParallel->value(),
+                  QByteArray(stored) == "3" ? 3 : QThread::idealThreadCount()) << stored;
+        main->close();
     }
 }
 

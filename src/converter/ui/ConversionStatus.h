@@ -5,6 +5,7 @@
 #include <QString>
 
 class FileConverter;
+struct RunProgress;
 class QWidget;
 
 /// What the converter window shows of a run: which file goes where, the run's progress, the
@@ -24,6 +25,8 @@ public:
     virtual void BeginRun(int count) = 0;
     /// The position-th file of the batch (counted from 1), source to target, shown above owner.
     virtual void ShowFile(const QString &source, const QString &target, int position, QWidget *owner) = 0;
+    /// How far the batch has come: "n of N", the bar, the time so far and the time left.
+    virtual void ShowProgress(const RunProgress &progress) = 0;
     /// The run is over: the status closes (which asks for a stop, as any closing does).
     virtual void CloseRun() = 0;
 };

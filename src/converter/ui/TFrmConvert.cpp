@@ -5,6 +5,8 @@
 #include "converter/BatchConversion.h"
 #include "converter/FileConverter.h"
 #include "converter/NamePool.h"
+#include "converter/RunProgress.h"
+#include "converter/SourceFolder.h"
 #include "converter/ui/ConversionStatus.h"
 #include "converter/ui/FileListView.h"
 #include "converter/ui/NamePoolSource.h"
@@ -21,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,7 +34,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,20 +44,21 @@
 
 namespace {
 constexpr int kHistory = 20;
-// The types the add dialog offers, all at once and then one by one.
-const QStringList kOpenTypes = {"AIF", "AU", "DSF", "FSM", "IFF", "INS", "MP3", "OGG",
-                                "PAT", "RAW", "SAM", "SBK", "SDS", "SDX", "SF", "SMP",
-                                "SND", "SOU", "W00", "UWF", "VOC", "WAV", "XI"};
+// Failed files named in the closing message; the rest are counted.
+constexpr int kFailuresListed = 20;
 
-QString addDialogFilter()
+// The add dialog offers every type the converter converts from, all at once and one by one,
+// and then any file.
+QString addDialogFilter(const QString &audioFiles, const QString &allFiles)
 {
+    const QStringList types = ConverterSourceTypes();
     QStringList all;
-    for (const QString &type : kOpenTypes)
+    for (const QString &type : types)
         all << QStringLiteral("*.") + type;
-    QString filter = QStringLiteral("Audio files|") + all.join(QLatin1Char(';')) + QLatin1Char('|');
-    for (const QString &type : kOpenTypes)
+    QString filter = audioFiles + QLatin1Char('|') + all.join(QLatin1Char(';')) + QLatin1Char('|');
+    for (const QString &type : types)
         filter += type + QStringLiteral("|*.") + type + QLatin1Char('|');
-    return filter;
+    return filter + allFiles + QStringLiteral("|*|");
 }
 
 enum Column { kCaption = 0, kPath = 1, kTarget = 2 };
@@ -168,6 +174,7 @@ TFrmConvert::TFrmConvert(AppContext &context)
     LisFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LisFiles->setIconSize(ImgList.value(0).availableSizes().value(0));
     button(BtnAdd, "BtnAdd", QStringLiteral("Add"));
+    button(BtnAddFolder, "BtnAddFolder", QStringLiteral("Add folder"));
     button(BtnRemove, "BtnRemove", QStringLiteral("Remove"));
     button(BtnRemoveAll, "BtnRemoveAll", QStringLiteral("Clear"));
     button(BtnUp, "BtnUp", QStringLiteral("up"));
@@ -180,6 +187,11 @@ TFrmConvert::TFrmConvert(AppContext &context)
     CbbTargetFormat->setCurrentIndex(0);
     check(ChbFilePool, "ChbFilePool", QStringLiteral("Use filename pool"));
     button(BtnFilenamePool, "BtnFilenamePool", QStringLiteral("Show filename pool"));
+    label(LblParallel, "LblParallel", QStringLiteral("Parallel conversions"));
+    SpnParallel = Named<QSpinBox>(this, "SpnParallel");
+    SpnParallel->setRange(1, kMaxParallelConversions);
+    SpnParallel->setValue(DefaultParallelConversions());
+    button(BtnPreview, "BtnPreview", QStringLiteral("Preview"));
     label(LblFileName, "LblFileName", QStringLiteral("Filename:"));
     EdtFileName = Named<QLineEdit>(this, "EdtFileName");
     label(LblDigits, "LblDigits", QStringLiteral("Digits"));
@@ -223,11 +235,16 @@ TFrmConvert::TFrmConvert(AppContext &context)
                 if (m_status)
                     m_status->ShowFile(source, target, position, this);
             });
+    connect(m_batch, &BatchConversion::progressChanged, this, [this](const RunProgress &progress) {
+        if (m_status)
+            m_status->ShowProgress(progress);
+    });
     m_converter->setOverwriteQuestion([this](const QString &target) {
         switch (askOverwrite(target)) {
         case DialogAnswer::Yes: return OverwriteAnswer::Yes;
         case DialogAnswer::YesToAll: return OverwriteAnswer::YesToAll;
         case DialogAnswer::No: return OverwriteAnswer::No;
+        case DialogAnswer::NoToAll: return OverwriteAnswer::NoToAll;
         default: return OverwriteAnswer::Cancel;
         }
     });
@@ -235,11 +252,14 @@ TFrmConvert::TFrmConvert(AppContext &context)
     OpdFiles = Named<QFileDialog>(this, "OpdFiles");
     OpdFiles->setFileMode(QFileDialog::ExistingFiles);
     OpdFiles->setAcceptMode(QFileDialog::AcceptOpen);
-    OpdFiles->setNameFilters(FilterTextToNameFilters(addDialogFilter()));
+    m_aMAllFiles = QStringLiteral("All files");
+    OpdFiles->setNameFilters(FilterTextToNameFilters(addDialogFilter(QStringLiteral("Audio files"), m_aMAllFiles)));
 
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnExit, &QPushButton::clicked, this, &TFrmConvert::BtnExitClick);
     connect(BtnAdd, &QPushButton::clicked, this, &TFrmConvert::BtnAddClick);
+    connect(BtnAddFolder, &QPushButton::clicked, this, &TFrmConvert::BtnAddFolderClick);
+    connect(BtnPreview, &QPushButton::clicked, this, &TFrmConvert::BtnPreviewClick);
     connect(BtnRemove, &QPushButton::clicked, this, &TFrmConvert::BtnRemoveClick);
     connect(BtnRemoveAll, &QPushButton::clicked, this, &TFrmConvert::BtnRemoveAllClick);
     connect(BtnUp, &QPushButton::clicked, this, &TFrmConvert::BtnUpClick);
@@ -313,6 +333,19 @@ void TFrmConvert::applyTexts()
     m_aMFileExists = kept.value(QStringLiteral("FrmConv.m_aMFileExists"));
     m_aMNoFiles = kept.value(QStringLiteral("FrmConv.m_aMNoFiles"));
     m_aMFailedToConvert = kept.value(QStringLiteral("FrmConv.m_aMFailedToConvert"));
+    m_aMAllFiles = kept.value(QStringLiteral("FrmConv.m_aMAllFiles"), m_aMAllFiles);
+    m_aMStopRun = kept.value(QStringLiteral("FrmConv.m_aMStopRun"));
+    m_aMMoreFailed = kept.value(QStringLiteral("FrmConv.m_aMMoreFailed"));
+    // The filter names its entries in the language in use; the chosen entry stays chosen.
+    const int chosen = int(OpdFiles->nameFilters().indexOf(OpdFiles->selectedNameFilter()));
+    const QStringList filters = FilterTextToNameFilters(addDialogFilter(m_context.keptTexts().audioFiles.isEmpty()
+                                                                            ? QStringLiteral("Audio files")
+                                                                            : m_context.keptTexts().audioFiles,
+                                                                        m_aMAllFiles));
+    if (filters != OpdFiles->nameFilters()) {
+        OpdFiles->setNameFilters(filters);
+        OpdFiles->selectNameFilter(filters.value(std::max(0, chosen)));
+    }
 }
 
 void TFrmConvert::FormShow()
@@ -411,14 +444,14 @@ void TFrmConvert::FormResize()
     // The options on the left, as wide as their widest caption, and the list beside them.
     int column = s(180);
     for (QWidget *c : std::initializer_list<QWidget *>{LblTargetFormat, ChbDeleteSource, ChbConverter,
-                                                       ChbFilePool, BtnFilenamePool})
+                                                       ChbFilePool, LblParallel, BtnFilenamePool, BtnPreview})
         column = qMax(column, fit(c, 0));
     const int listBottom = EdtFileName->y() - s(3);
     const int left = s(8) + column + s(8);
     labelAt(LblFiles, left, s(8) + labelHeight, w - s(1));
     const int rowTop = qMax(s(26), s(8) + labelHeight + s(3));
     int x = left;
-    for (QPushButton *b : {BtnAdd, BtnRemove, BtnRemoveAll}) {
+    for (QPushButton *b : {BtnAdd, BtnAddFolder, BtnRemove, BtnRemoveAll}) {
         const int width = fit(b, s(75));
         b->setGeometry(x, rowTop, width, buttonHeight);
         x += width + s(4);
@@ -438,11 +471,18 @@ void TFrmConvert::FormResize()
         box->setGeometry(s(8), y, column, box->sizeHint().height());
         y += box->sizeHint().height() + s(6);
     }
+    // Parallel conversions: the label on its own line, as its text is long in some languages.
+    y += s(4);
+    LblParallel->setGeometry(s(8), y, column, labelHeight);
+    y += labelHeight + s(2);
+    SpnParallel->setGeometry(s(8), y, s(64), SpnParallel->sizeHint().height());
+    y += SpnParallel->sizeHint().height() + s(6);
     placeBottom(BtnFilenamePool, s(8), listBottom, column, buttonHeight);
+    placeBottom(BtnPreview, s(8), BtnFilenamePool->y() - s(4), column, buttonHeight);
 
     // Below the list and the options, everything keeps its distance from the bottom edge.
     const int belowList = h - listBottom;
-    const int neededHeight = belowList + qMax(y + buttonHeight, listTop + s(40));
+    const int neededHeight = belowList + qMax(y + 2 * buttonHeight + s(4), listTop + s(40));
     const QSize needed = QSize(700, 500).expandedTo(QSize(neededWidth, neededHeight));
     if (minimumSize() != needed)
         setMinimumSize(needed);
@@ -522,11 +562,101 @@ void TFrmConvert::BtnAddClick()
 void TFrmConvert::DropFiles(const QStringList &paths)
 {
     for (const QString &path : paths) {
-        const QString extension = ExtensionOf(path).toUpper();
-        if (!extension.isEmpty() && ConverterTypeList.contains(extension))
-            AddSourceFile(path);
+        if (QFileInfo(path).isDir()) {
+            AddSourceFolder(path);
+        } else {
+            const QString extension = ExtensionOf(path).toUpper();
+            if (!extension.isEmpty() && ConverterTypeList.contains(extension))
+                AddSourceFile(path);
+        }
         CbbTargetFormatClick();
     }
+}
+
+int TFrmConvert::AddSourceFolder(const QString &folder)
+{
+    const QStringList files = SourceFilesIn(folder);
+    // One update of the list for a folder of hundreds of files.
+    LisFiles->setUpdatesEnabled(false);
+    for (const QString &path : files)
+        AddSourceFile(path);
+    LisFiles->setUpdatesEnabled(true);
+    return int(files.size());
+}
+
+void TFrmConvert::BtnAddFolderClick()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, QString(), QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    AddSourceFolder(folder);
+    CbbTargetFormatClick();
+}
+
+BatchSettings TFrmConvert::currentSettings() const
+{
+    BatchSettings settings;
+    settings.targetFolder = CbbTargetDir->currentText();
+    settings.patternSet = !EdtFileName->text().isEmpty();
+    settings.usePool = ChbFilePool->isChecked();
+    settings.artist = EdtArtist->text();
+    settings.year = EdtYear->text();
+    settings.album = EdtAlbum->text();
+    settings.bitrate = BitrateFromText(CbbBitrate->currentText());
+    settings.show = ChbConverter->isChecked();
+    settings.deleteSources = ChbDeleteSource->isChecked();
+    settings.parallel = ParallelConversions();
+    return settings;
+}
+
+int TFrmConvert::ParallelConversions() const
+{
+    return ::ParallelConversions(SpnParallel->value());
+}
+
+QList<QPair<QString, QString>> TFrmConvert::PreviewTargets() const
+{
+    QList<QPair<QString, QString>> preview;
+    for (const PlannedTarget &planned :
+         BatchConversion::PlanTargets(SourcePaths(), TargetNames(), currentSettings(), namePool()))
+        preview << qMakePair(planned.target, planned.refusal);
+    return preview;
+}
+
+void TFrmConvert::BtnPreviewClick()
+{
+    if (!DlgPreview) {
+        DlgPreview = new QDialog(this);
+        DlgPreview->setObjectName(QStringLiteral("DlgPreview"));
+        LisPreview = Named<QTreeWidget>(DlgPreview, "LisPreview");
+        LisPreview->setColumnCount(2);
+        LisPreview->setRootIsDecorated(false);
+        LisPreview->header()->setSectionResizeMode(QHeaderView::Interactive);
+        auto *close = Named<QPushButton>(DlgPreview, "BtnOK");
+        close->setText(BtnOK->text());
+        connect(close, &QPushButton::clicked, DlgPreview, &QDialog::accept);
+        auto *layout = new QVBoxLayout(DlgPreview);
+        layout->addWidget(LisPreview);
+        layout->addWidget(close, 0, Qt::AlignHCenter);
+        DlgPreview->resize(m_context.ScaleForScreen(760), m_context.ScaleForScreen(420));
+    }
+    DlgPreview->setWindowTitle(BtnPreview->text().remove(QLatin1Char('&')));
+    LisPreview->setHeaderLabels({LisFiles->headerItem()->text(kCaption), LisFiles->headerItem()->text(kTarget)});
+    LisPreview->clear();
+    const QList<QPair<QString, QString>> targets = PreviewTargets();
+    for (int row = 0; row < targets.size(); ++row) {
+        auto *item = new QTreeWidgetItem(LisPreview);
+        item->setText(0, LisFiles->topLevelItem(row)->text(kPath));
+        const auto &[target, refusal] = targets.at(row);
+        // A target the run would refuse is shown with the reason, as a failed row is.
+        item->setText(1, refusal.isEmpty() ? target : target + QStringLiteral("  (") + refusal + QLatin1Char(')'));
+        if (!refusal.isEmpty())
+            setRowFailure(item, refusal);
+        item->setToolTip(1, item->text(1));
+    }
+    LisPreview->resizeColumnToContents(0);
+    DlgPreview->show();
+    DlgPreview->raise();
 }
 
 void TFrmConvert::dropUrls(const QList<QUrl> &urls)
@@ -781,7 +911,7 @@ int TFrmConvert::askOverwrite(const QString &target)
     question.replace(QLatin1String("%s"), target);
     return m_context.ShowMessageDialog(question, DialogKind::Confirmation,
                                        DialogButton::Yes | DialogButton::No | DialogButton::YesToAll
-                                           | DialogButton::Cancel);
+                                           | DialogButton::NoToAll | DialogButton::Cancel);
 }
 
 bool TFrmConvert::ConvertFile(const QString &source, const QString &target, bool restart,
@@ -801,16 +931,7 @@ void TFrmConvert::BtnConvertClick()
     if (m_running)
         return;
     applyTexts();
-    BatchSettings settings;
-    settings.targetFolder = CbbTargetDir->currentText();
-    settings.patternSet = !EdtFileName->text().isEmpty();
-    settings.usePool = ChbFilePool->isChecked();
-    settings.artist = EdtArtist->text();
-    settings.year = EdtYear->text();
-    settings.album = EdtAlbum->text();
-    settings.bitrate = BitrateFromText(CbbBitrate->currentText());
-    settings.show = ChbConverter->isChecked();
-    settings.deleteSources = ChbDeleteSource->isChecked();
+    const BatchSettings settings = currentSettings();
 
     if (m_status)
         m_status->Follow(m_converter, this);
@@ -850,11 +971,21 @@ void TFrmConvert::batchFinished(const BatchOutcome &outcome)
     if (outcome.failures > 0) {
         QString message = m_aMFailedToConvert;
         message.replace(QLatin1String("%d"), QString::number(outcome.failures));
-        m_context.ShowMessageDialog(message, DialogKind::Error, DialogButton::OK);
+        // Which files failed and why, the first of them by name; the rows stay marked too.
+        QStringList lines;
+        for (const BatchFailure &failure : outcome.failed.mid(0, kFailuresListed))
+            lines << FileNameOf(failure.source) + QStringLiteral(": ") + failure.reason;
+        if (outcome.failed.size() > kFailuresListed) {
+            QString more = m_aMMoreFailed;
+            lines << more.replace(QLatin1String("%d"), QString::number(outcome.failed.size() - kFailuresListed));
+        }
+        m_context.ShowMessageDialog(message, DialogKind::Error, DialogButton::OK, lines.join(QLatin1Char('\n')));
     }
     m_running = false;
-    if (LisFiles->topLevelItemCount() == 0 && ChkAutoClose->isChecked())
+    if (m_closeAfterRun || (LisFiles->topLevelItemCount() == 0 && ChkAutoClose->isChecked())) {
+        m_closeAfterRun = false;
         accept();
+    }
 }
 
 void TFrmConvert::keyPressEvent(QKeyEvent *event)
@@ -870,9 +1001,22 @@ void TFrmConvert::keyPressEvent(QKeyEvent *event)
 
 void TFrmConvert::done(int result)
 {
-    // The window stays while a batch runs through its list; Stop ends the batch.
-    if (m_running)
-        return;
+    // The window stays while a batch runs through its list, unless the user stops the run;
+    // it closes once the files under way are over.
+    if (m_running) {
+        if (m_closeAfterRun)
+            return;
+        applyTexts();
+        if (m_context.ShowMessageDialog(m_aMStopRun, DialogKind::Confirmation,
+                                        DialogButton::Yes | DialogButton::No) != DialogAnswer::Yes)
+            return;
+        if (m_running) {
+            m_closeAfterRun = true;
+            m_converter->requestStop();
+            return;
+        }
+        // The run ended while the question was open: the window closes as asked.
+    }
     QDialog::done(result);
     // Started to convert only, the program ends with its converter.
     if (m_context.openConverterFlag())

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QList>
+#include <QPair>
 #include <QUrl>
 
 #include <memory>
@@ -25,9 +26,12 @@ class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QTreeWidget;
 class NamePool;
 class NamePoolSource;
 struct BatchOutcome;
+struct BatchSettings;
 
 /// The batch converter window: a list of source files, the naming of their results, the
 /// target folder with its history, and the run that converts them. It reaches the program
@@ -55,8 +59,17 @@ public:
     /// existing folder, and drops out when it is not; at most 20 folders are kept.
     void AddTargetFolder(const QString &path, bool top);
     /// Files dropped from a file manager: those whose extension occurs in the converter's
-    /// type list are added, in order.
+    /// type list are added, in order; a dropped folder adds the files of the types the
+    /// converter converts from, its subfolders' too (AddSourceFolder).
     void DropFiles(const QStringList &paths);
+    /// Adds the files under folder, subfolders included, whose types the converter converts
+    /// from, in the order of SourceFilesIn; returns how many.
+    int AddSourceFolder(const QString &folder);
+    /// The full target paths a run would write now, row by row: the target, and why the run
+    /// would refuse it (empty when it would not).
+    QList<QPair<QString, QString>> PreviewTargets() const;
+    /// Conversions a run makes at once: the "Parallel conversions" box.
+    int ParallelConversions() const;
 
     /// Converts one file as an import or an export does, with this window's overwrite question
     /// and status window, and waits for it with the event loop running: texts are applied
@@ -96,11 +109,15 @@ public:
     QString m_aMNoFiles;
     QString m_aMFailedToConvert;
     QString m_aMIvalidDir;
+    QString m_aMAllFiles;
+    QString m_aMStopRun;
+    QString m_aMMoreFailed;
 
     QFrame *PnlBackground = nullptr;
     FileListView *LisFiles = nullptr;
     QLabel *LblFiles = nullptr;
     QPushButton *BtnAdd = nullptr;
+    QPushButton *BtnAddFolder = nullptr;
     QPushButton *BtnRemove = nullptr;
     QPushButton *BtnRemoveAll = nullptr;
     QPushButton *BtnUp = nullptr;
@@ -111,6 +128,9 @@ public:
     QComboBox *CbbTargetFormat = nullptr;
     QCheckBox *ChbFilePool = nullptr;
     QPushButton *BtnFilenamePool = nullptr;
+    QLabel *LblParallel = nullptr;
+    QSpinBox *SpnParallel = nullptr;
+    QPushButton *BtnPreview = nullptr;
     QLabel *LblFileName = nullptr;
     QLineEdit *EdtFileName = nullptr;
     QLabel *LblDigits = nullptr;
@@ -133,11 +153,16 @@ public:
     QPushButton *BtnConvert = nullptr;
     QPushButton *BtnExit = nullptr;
     QFileDialog *OpdFiles = nullptr;
+    /// The preview of the full target paths (BtnPreview), made at its first showing.
+    QDialog *DlgPreview = nullptr;
+    QTreeWidget *LisPreview = nullptr;
 
 public slots:
     void FormShow();
     void FormResize();
     void BtnAddClick();
+    void BtnAddFolderClick();
+    void BtnPreviewClick();
     void BtnRemoveClick();
     void BtnRemoveAllClick();
     void BtnUpClick();
@@ -169,6 +194,7 @@ private:
     void dropUrls(const QList<QUrl> &urls);
     int firstSelectedRow() const;
     void batchFinished(const BatchOutcome &outcome);
+    BatchSettings currentSettings() const;
     NamePool *namePool() const;
 
     AppContext &m_context;
@@ -181,4 +207,6 @@ private:
     std::unique_ptr<ControlsFrozen> m_frozen;
     bool m_updatingHistory = false;
     bool m_running = false;
+    /// The window was closed during a run and the user chose to stop it: it closes at the end.
+    bool m_closeAfterRun = false;
 };

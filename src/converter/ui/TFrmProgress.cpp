@@ -3,6 +3,7 @@
 #include "converter/ui/TFrmProgress.h"
 
 #include "converter/FileConverter.h"
+#include "converter/RunProgress.h"
 #include "files/ToolRunner.h"
 #include "presentation/ui/Named.h"
 #include "presentation/ui/AppContext.h"
@@ -42,6 +43,15 @@ TFrmProgress::TFrmProgress(AppContext &context)
     LblTime = Named<QLabel>(this, "LblTime");
     LblTime->setText(QStringLiteral("00:00"));
     LblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblCount = Named<QLabel>(this, "LblCount");
+    LblLeft = Named<QLabel>(this, "LblLeft");
+    LblLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *label : {LblCount, LblLeft}) {
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+    }
+    m_aMCount = QStringLiteral("%d of %d");
+    m_aMTimeLeft = QStringLiteral("Time left: %s");
     MemOutput = Named<QPlainTextEdit>(this, "MemOutput");
     MemOutput->setReadOnly(true);
     MemOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -49,6 +59,10 @@ TFrmProgress::TFrmProgress(AppContext &context)
     MemOutput->setFixedHeight(kOutputHeight);
     MemOutput->hide();
 
+    auto *counts = new QHBoxLayout;
+    counts->addWidget(LblCount);
+    counts->addStretch();
+    counts->addWidget(LblLeft);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(BtnStop);
@@ -58,6 +72,7 @@ TFrmProgress::TFrmProgress(AppContext &context)
     layout->addWidget(LblFile);
     layout->addWidget(LblDest);
     layout->addWidget(PrbStatus);
+    layout->addLayout(counts);
     layout->addLayout(row);
     layout->addWidget(MemOutput);
     // A dialog border: the window takes the size of its contents, 520 wide without the output.
@@ -78,6 +93,8 @@ void TFrmProgress::Follow(FileConverter *converter, QWidget *owner)
     m_converter = converter;
     ToolRunner *runner = &converter->runner();
     connect(converter, &FileConverter::elapsedTimeChanged, this, [this](const QString &text) {
+        if (m_inRun)
+            return;
         LblTime->setText(text);
         LblTime->repaint();
     });
@@ -104,6 +121,32 @@ void TFrmProgress::BeginRun(int count)
 {
     PrbStatus->setMaximum(count);
     PrbStatus->setValue(0);
+    m_inRun = true;
+    LblCount->clear();
+    LblLeft->clear();
+    LblCount->show();
+    LblLeft->show();
+}
+
+void TFrmProgress::ShowProgress(const RunProgress &progress)
+{
+    // "%d of %d": the first %d is the file, the second the run's number of files.
+    QString count = m_aMCount;
+    for (const int number : {progress.started, progress.total}) {
+        const qsizetype at = count.indexOf(QLatin1String("%d"));
+        if (at >= 0)
+            count.replace(at, 2, QString::number(number));
+    }
+    if (progress.total > 0)
+        count += QStringLiteral("  (%1%)").arg(progress.finished * 100 / progress.total);
+    LblCount->setText(count);
+    QString left;
+    if (progress.remainingMs >= 0) {
+        left = m_aMTimeLeft;
+        left.replace(QLatin1String("%s"), ClockText(progress.remainingMs));
+    }
+    LblLeft->setText(left);
+    LblTime->setText(ClockText(progress.elapsedMs));
 }
 
 void TFrmProgress::ShowFile(const QString &source, const QString &target, int position, QWidget *owner)
@@ -116,6 +159,9 @@ void TFrmProgress::ShowFile(const QString &source, const QString &target, int po
 
 void TFrmProgress::CloseRun()
 {
+    m_inRun = false;
+    LblCount->hide();
+    LblLeft->hide();
     close();
     if (parentWidget() != m_context.mainWindow())
         setParent(m_context.mainWindow(), windowFlags());
@@ -159,7 +205,9 @@ void TFrmProgress::showEvent(QShowEvent *event)
 
 void TFrmProgress::FormShow()
 {
-    m_context.ApplySection(this, QStringLiteral("FrmProg"));
+    const KeptTexts kept = m_context.ApplySection(this, QStringLiteral("FrmProg"));
+    m_aMCount = kept.value(QStringLiteral("FrmProg.m_aMCount"), m_aMCount);
+    m_aMTimeLeft = kept.value(QStringLiteral("FrmProg.m_aMTimeLeft"), m_aMTimeLeft);
     // Centred on the screen, as designed.
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())

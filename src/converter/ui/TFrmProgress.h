@@ -37,6 +37,9 @@ public:
     /// LblFile shows source, LblDest "=> " and target, the bar position; the window comes up
     /// above owner.
     void ShowFile(const QString &source, const QString &target, int position, QWidget *owner) override;
+    /// LblCount shows "n of N" and the share of files done, LblTime the run's time so far
+    /// (which moves however short the files are), LblLeft the time left once it is known.
+    void ShowProgress(const RunProgress &progress) override;
     /// Closes the window at the end of a run (which sets the stop flag, as any closing does)
     /// and gives it back to the main window, so it never outlives the window it was shown over.
     void CloseRun() override;
@@ -49,6 +52,14 @@ public:
     QProgressBar *PrbStatus = nullptr;
     QPushButton *BtnStop = nullptr;
     QLabel *LblTime = nullptr;
+    /// "n of N" of a batch.
+    QLabel *LblCount = nullptr;
+    /// The time left of a batch.
+    QLabel *LblLeft = nullptr;
+
+    // Texts kept for the code, looked up each time the window is shown.
+    QString m_aMCount;
+    QString m_aMTimeLeft;
     /// The running tool's output, shown only with "Show converter".
     QPlainTextEdit *MemOutput = nullptr;
 
@@ -68,4 +79,6 @@ private:
     AppContext &m_context;
     QPointer<FileConverter> m_converter;
     QPointer<QWidget> m_owner;
+    /// A batch drives the clock; a single import or export leaves it to the tools' ticks.
+    bool m_inRun = false;
 };

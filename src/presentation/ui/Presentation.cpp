@@ -37,6 +37,8 @@ const struct
     {"FrmMain.m_aMYesToAll", &MainKeptTexts::yesToAll},
     {"FrmMain.m_aMNoToAll", &MainKeptTexts::noToAll},
     {"FrmMain.m_aMCancel", &MainKeptTexts::cancel},
+    {"FrmMain.m_aMDiscard", &MainKeptTexts::discard},
+    {"FrmMain.m_aMLeftRecording", &MainKeptTexts::leftRecording},
     {"FrmMain.m_aMWarning", &MainKeptTexts::warning},
     {"FrmMain.m_aMError", &MainKeptTexts::error},
     {"FrmMain.m_aMInformation", &MainKeptTexts::information},

@@ -4,6 +4,7 @@
 // the recent-files menu: the main window's wiring of the other windows to the settings.
 #include "shell/ui/TFrmMain.h"
 
+#include "converter/BatchConversion.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "dialogs/ui/TFrmOptions.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <cmath>
 
@@ -83,6 +85,8 @@ void TFrmMain::bindSettings()
                 AddRecentFile(path, false);
         },
         [this](AppSettings &s) { s.recentFiles = RecentFiles(); });
+    // Side files of unsaved recordings are looked for beside the recent documents.
+    b.bind([this](const AppSettings &s) { m_recentAtStart = s.recentFiles; }, [](AppSettings &) {});
 
     const QWidget *placed[kPlacementWindows] = {this, m_frmConvert, m_frmFilePool, m_frmPlayList};
     for (int i = 0; i < kPlacementWindows; ++i)
@@ -98,6 +102,13 @@ void TFrmMain::bindSettings()
             Presentation &p = *m_presentation;
             WriteMainFont(store, p.fontFlags(), p.mainFont(), p.dpi());
         });
+    // The converter's "Parallel conversions" come after every entry of the older layout;
+    // without an entry, or with one out of range, a run makes one conversion per core.
+    b.bindStore(
+        [c](InitFileStore &store) {
+            c->SpnParallel->setValue(ParallelConversions(store.ReadInteger(QLatin1String(kParallelKey), 0)));
+        },
+        [c](InitFileStore &store) { store.WriteInteger(QLatin1String(kParallelKey), c->ParallelConversions()); });
 }
 
 void TFrmMain::LoadSettings()

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -36,8 +37,13 @@ int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, Dialo
          unsigned buttons, const QString &reason)
 {
     QMessageBox box(parent);
+    // Messages carry file names, which may look like markup: shown as written, a crafted name
+    // could hide which file a question is about.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setInformativeText(reason);
+    if (auto *details = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        details->setTextFormat(Qt::PlainText);
     switch (kind) {
     case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
@@ -58,6 +64,7 @@ int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, Dialo
         {DialogButton::NoToAll, QMessageBox::NoToAll, "NoToAll", DialogAnswer::NoToAll},
         {DialogButton::YesToAll, QMessageBox::YesToAll, "YesToAll", DialogAnswer::YesToAll},
         {DialogButton::Help, QMessageBox::Help, "Help", 0},
+        {DialogButton::Discard, QMessageBox::Discard, "Discard", DialogAnswer::Discard},
     };
     QHash<QAbstractButton *, int> answers;
     for (const Kind &k : kinds) {
@@ -97,6 +104,8 @@ void Translate(QMessageBox *dialog, const MainKeptTexts &texts, DialogKind kind)
             button->setText(texts.yesToAll);
         else if (name == QLatin1String("Cancel"))
             button->setText(texts.cancel);
+        else if (name == QLatin1String("Discard"))
+            button->setText(texts.discard);
     }
     switch (kind) {
     case DialogKind::Warning: dialog->setWindowTitle(texts.warning); break;

@@ -75,6 +75,18 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             if (list->LisPlayList->topLevelItemCount() > 1)
                 list->LisPlayList->topLevelItem(1)->setSelected(true);
             target = list;
+        } else if (window == QLatin1String("recording")) {
+            // The first document records for a few seconds before the picture: meter and waveform.
+            main->MenRecordClick();
+            QTimer::singleShot(3000, main, [main, path] {
+                if (!main->grab().save(path, "PNG"))
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                main->MenStopClick();
+                if (TFrmAudio *d = main->activeDocument())
+                    d->document().Modified = false;
+                main->close();
+            });
+            return;
         } else if (window == QLatin1String("input")) {
             // From the program's own loop, which the first showing may come before.
             QTimer::singleShot(0, main, [main, path] {

@@ -5,6 +5,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/BackgroundEncoder.h"
 #include "audio/ui/DocumentCommands.h"
+#include "audio/ui/LeftRecordingsOffer.h"
 #include "audio/ui/TFrmAudio.h"
 #include "converter/PendingConversions.h"
 #include "converter/ui/TFrmConvert.h"
@@ -480,9 +481,22 @@ void TFrmMain::FormFirstShow()
     LoadLanguage(QString());
     MenNewClick();
 
-    if (m_frmOptions->launchConverter() || m_openConverter)
-        QTimer::singleShot(0, this, &TFrmMain::showConverterAtStart);
+    // Both ask modally, so they wait until the window is up, one after the other.
+    const bool converter = m_frmOptions->launchConverter() || m_openConverter;
+    QTimer::singleShot(0, this, [this, converter] {
+        OfferLeftRecordings();
+        if (converter)
+            showConverterAtStart();
+    });
     emit firstShowingFinished();
+}
+
+void TFrmMain::OfferLeftRecordings()
+{
+    const QList<LeftRecording> left =
+        LeftRecordings::Find(LeftRecordings::SearchFolders(m_projectFolder, m_recentAtStart));
+    if (!left.isEmpty())
+        ::OfferLeftRecordings(*m_documents, left);
 }
 
 void TFrmMain::showConverterAtStart()
@@ -549,6 +563,11 @@ void TFrmMain::MenSaveAsClick() {}
 void TFrmMain::MenRecentClick(QAction *item)
 {
     Q_UNUSED(item);
+}
+
+QString TFrmMain::TakePoolName(bool use)
+{
+    return ::TakePoolName(m_frmFilePool->namePool(), use);
 }
 
 bool TFrmMain::UpdatePendingConversions()
