@@ -3,6 +3,7 @@
 #include "shell/ui/Screenshot.h"
 
 #include "audio/ui/TFrmAudio.h"
+#include "converter/RunProgress.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "converter/ui/TFrmProgress.h"
@@ -67,6 +68,13 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             status->BeginRun(3);
             const QString source = files.value(0, QStringLiteral("/home/user/Music/Interview.wav"));
             status->ShowFile(source, PathWithoutExtension(source) + QStringLiteral(".mp3"), 1, main);
+            RunProgress progress;
+            progress.total = 3;
+            progress.started = 2;
+            progress.finished = 1;
+            progress.elapsedMs = 95000;
+            progress.remainingMs = 190000;
+            status->ShowProgress(progress);
             target = status;
         } else if (window == QLatin1String("playlist")) {
             TFrmPlayList *list = main->FrmPlayList();
