@@ -5,6 +5,7 @@
 #include "CaptionFit.h"
 #include "ProgramUnderTest.h"
 #include "audio/ui/TFrmAudio.h"
+#include "converter/RunProgress.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "converter/ui/TFrmProgress.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +86,39 @@ TEST_P(WindowsFit, Dialogs)
         EXPECT_EQ(cutAtSmallest(window), QStringList());
         window->close();
     }
+}
+
+// The status window as a run shows it: the files, how many of how many and the time left.
+TEST_P(WindowsFit, StatusDuringARun)
+{
+    TFrmProgress *status = main()->FrmProgress();
+    status->BeginRun(12);
+    status->ShowFile("/home/user/Music/Interview.wav", "/home/user/Music/Interview.mp3", 3, main());
+    RunProgress progress;
+    progress.total = 12;
+    progress.started = 3;
+    progress.finished = 2;
+    progress.elapsedMs = 95000;
+    progress.remainingMs = 3725000;
+    status->ShowProgress(progress);
+    QTest::qWait(20);
+    EXPECT_FALSE(status->LblCount->text().isEmpty());
+    EXPECT_FALSE(status->LblLeft->text().isEmpty());
+    EXPECT_EQ(CutCaptions(status), QStringList());
+    status->CloseRun();
+}
+
+TEST_P(WindowsFit, ConverterPreview)
+{
+    TFrmConvert *converter = main()->FrmConvert();
+    converter->show();
+    converter->AddSourceFile("/home/user/Music/Interview.wav");
+    converter->BtnPreview->click();
+    ASSERT_NE(converter->DlgPreview, nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(cutAtSmallest(converter->DlgPreview), QStringList());
+    converter->DlgPreview->close();
+    converter->close();
 }
 
 TEST_P(WindowsFit, PlayList)

@@ -3,6 +3,7 @@
 #include "shell/ui/Screenshot.h"
 
 #include "audio/ui/TFrmAudio.h"
+#include "converter/RunProgress.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
 #include "converter/ui/TFrmProgress.h"
@@ -32,15 +33,17 @@ void save(QWidget *target, const QString &path)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-// Windows shown modally with a loop of their own are taken from a timer inside that loop.
+// Windows shown modally with a loop of their own are taken from a timer inside that loop and
+// closed there; the program is closed once that loop is over.
 void takeModalLater(TFrmMain *main, const QString &path)
 {
-    QTimer::singleShot(500, main, [main, path] {
+    QTimer::singleShot(500, main, [path] {
         QWidget *modal = QApplication::activeModalWidget();
         save(modal, path);
         if (modal)
             modal->close();
-        main->close();
+        else
+            QCoreApplication::exit(1);
     });
 }
 } // namespace
@@ -75,6 +78,13 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             status->BeginRun(3);
             const QString source = files.value(0, QStringLiteral("/home/user/Music/Interview.wav"));
             status->ShowFile(source, PathWithoutExtension(source) + QStringLiteral(".mp3"), 1, main);
+            RunProgress progress;
+            progress.total = 3;
+            progress.started = 2;
+            progress.finished = 1;
+            progress.elapsedMs = 95000;
+            progress.remainingMs = 190000;
+            status->ShowProgress(progress);
             target = status;
         } else if (window == QLatin1String("playlist")) {
             TFrmPlayList *list = main->FrmPlayList();
@@ -96,18 +106,25 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             });
             return;
         } else if (window == QLatin1String("input")) {
-            takeModalLater(main, path);
-            if (TFrmAudio *document = main->activeDocument())
-                document->BtnStartPos->click();
+            // From the program's own loop, which the first showing may come before.
+            QTimer::singleShot(0, main, [main, path] {
+                takeModalLater(main, path);
+                if (TFrmAudio *document = main->activeDocument())
+                    document->BtnStartPos->click();
+                main->close();
+            });
             return;
         } else if (window == QLatin1String("message")) {
-            takeModalLater(main, path);
-            const QString key = QStringLiteral("FrmConv.m_aMFileExists");
-            main->ShowMessageDialog(main->LookupText(key, EnglishText(key))
-                                        .replace(QStringLiteral("%s"), QStringLiteral("Interview.mp3")),
-                                    DialogKind::Confirmation,
-                                    DialogButton::Yes | DialogButton::YesToAll | DialogButton::No
-                                        | DialogButton::Cancel);
+            QTimer::singleShot(0, main, [main, path] {
+                takeModalLater(main, path);
+                const QString key = QStringLiteral("FrmConv.m_aMFileExists");
+                main->ShowMessageDialog(main->LookupText(key, EnglishText(key))
+                                            .replace(QStringLiteral("%s"), QStringLiteral("Interview.mp3")),
+                                        DialogKind::Confirmation,
+                                        DialogButton::Yes | DialogButton::YesToAll | DialogButton::No
+                                            | DialogButton::Cancel);
+                main->close();
+            });
             return;
         } else if (!window.isEmpty() && window != QLatin1String("main") && window != QLatin1String("recordnext")) {
             std::fprintf(stderr, "no window called %s\n", qPrintable(window));
