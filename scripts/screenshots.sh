@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds, then takes pictures of the main window, the options window, the playlist and the
-# about box in English, German and French under a virtual X display:
+# Builds, then takes pictures of the main window, the options window, the playlist, the about
+# box, the converter, its preview of the targets and the status window during a run in
+# English, German and French under a virtual X display:
 #   <folder>/<window>-<language>.png, e.g. main-English.png, options-Deutsch.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
+# WINDOWS="converter status" takes only those windows.
 # THEME "all" takes every shipped theme, named <window>-<language>-<theme>.png.
 # Each run uses a throw-away copy of the program folder and empty settings folders.
 set -euo pipefail
@@ -32,7 +34,7 @@ done
 
 for theme in "${themes[@]}"; do
   for language in English Deutsch Francais; do
-    for window in main options playlist about; do
+    for window in ${WINDOWS:-main options playlist about converter preview status}; do
       if [ ${#themes[@]} -gt 1 ]; then
         picture="$out/$window-$language-${theme%.wvthm}.png"
       else

@@ -382,9 +382,16 @@ void TFrmConvert::FormResize()
 
     // Bottom row.
     const int buttonTop = h - s(3) - buttonHeight;
-    BtnExit->setGeometry(w - s(3) - s(75), buttonTop, s(75), buttonHeight);
-    BtnConvert->setGeometry(middle + s(3), buttonTop, s(100), buttonHeight);
-    BtnOK->setGeometry(middle - s(3) - s(100), buttonTop, s(100), buttonHeight);
+    // Buttons keep their designed widths unless a language's text needs more.
+    auto wide = [&](QPushButton *b, int designed) {
+        return qMax(designed, b->fontMetrics().horizontalAdvance(b->text()) + s(14));
+    };
+    const int exitWidth = wide(BtnExit, s(75));
+    BtnExit->setGeometry(w - s(3) - exitWidth, buttonTop, exitWidth, buttonHeight);
+    BtnConvert->setGeometry(middle + s(3), buttonTop, qMin(wide(BtnConvert, s(100)), BtnExit->x() - s(6) - middle),
+                            buttonHeight);
+    const int okWidth = wide(BtnOK, s(100));
+    BtnOK->setGeometry(middle - s(3) - okWidth, buttonTop, okWidth, buttonHeight);
     ChkAutoClose->setGeometry(s(8), buttonTop, qMin(ChkAutoClose->sizeHint().width(), BtnOK->x() - s(16)),
                               ChkAutoClose->sizeHint().height());
     PnlBackground->setGeometry(0, 0, w, buttonTop - s(3));
@@ -392,20 +399,27 @@ void TFrmConvert::FormResize()
     // Tags: each label beside its field, both lined up above the bottom row.
     const int fieldBottom = buttonTop - s(7);
     const int tagLabelBottom = buttonTop - s(10);
-    placeBottom(CbbBitrate, s(56), fieldBottom, s(64), comboHeight);
-    placeBottom(EdtArtist, s(176), fieldBottom, s(150), editHeight);
-    placeBottom(EdtAlbum, s(386), fieldBottom, s(150), editHeight);
-    placeBottom(EdtYear, s(590), fieldBottom, s(56), editHeight);
     labelAt(LblBitrate, s(8), tagLabelBottom);
     labelAt(LblArtist, s(130), tagLabelBottom);
     labelAt(LblAlbum, s(340), tagLabelBottom);
     labelAt(LblYear, s(546), tagLabelBottom);
+    // A field starts at its designed place, or after its label when the label is longer; its
+    // right edge stays where it was designed.
+    auto fieldAfter = [&](QWidget *field, QLabel *label, int x, int width, int height) {
+        const int start = qMax(x, label->x() + label->width() + s(4));
+        placeBottom(field, start, fieldBottom, qMax(s(24), x + width - start), height);
+    };
+    fieldAfter(CbbBitrate, LblBitrate, s(56), s(64), comboHeight);
+    fieldAfter(EdtArtist, LblArtist, s(176), s(150), editHeight);
+    fieldAfter(EdtAlbum, LblAlbum, s(386), s(150), editHeight);
+    fieldAfter(EdtYear, LblYear, s(590), s(56), editHeight);
     labelAt(LblID3Tags, s(8), CbbBitrate->y() - s(2), w - s(1));
 
     // Target folder.
     const int id3Top = LblID3Tags->y();
     labelAt(LblTargetDir, s(8), id3Top - s(15));
-    placeBottom(BtnTarget, w - s(6) - s(75), id3Top - s(7), s(75), buttonHeight);
+    const int targetWidth = wide(BtnTarget, s(75));
+    placeBottom(BtnTarget, w - s(6) - targetWidth, id3Top - s(7), targetWidth, buttonHeight);
     const int dirLeft = s(100);
     placeBottom(CbbTargetDir, dirLeft, id3Top - s(7), qMax(0, BtnTarget->x() - s(6) - dirLeft), comboHeight);
 
@@ -414,23 +428,27 @@ void TFrmConvert::FormResize()
     const int replaceTop = LblReplace->y();
     labelAt(LblFileName, s(8), replaceTop - s(9));
     labelAt(LblDigits, s(330), replaceTop - s(9));
-    placeBottom(EdtFileName, s(70), replaceTop - s(6), s(250), editHeight);
-    placeBottom(EdtDigits, s(380), replaceTop - s(6), s(30), editHeight);
+    const int nameLeft = qMax(s(70), LblFileName->x() + LblFileName->width() + s(4));
+    placeBottom(EdtFileName, nameLeft, replaceTop - s(6), s(320) - nameLeft, editHeight);
+    const int digitsLeft = qMax(s(380), LblDigits->x() + LblDigits->width() + s(4));
+    placeBottom(EdtDigits, digitsLeft, replaceTop - s(6), s(30), editHeight);
 
     // The list and the options beside it.
     const int listBottom = EdtFileName->y() - s(3);
     const int left = s(196);
     labelAt(LblFiles, left, s(8) + labelHeight, w - s(1));
     const int rowTop = s(26);
-    BtnDown->setGeometry(w - s(3) - s(60), rowTop, s(60), buttonHeight);
-    BtnUp->setGeometry(BtnDown->x() - s(3) - s(60), rowTop, s(60), buttonHeight);
+    const int downWidth = wide(BtnDown, s(60));
+    const int upWidth = wide(BtnUp, s(60));
+    BtnDown->setGeometry(w - s(3) - downWidth, rowTop, downWidth, buttonHeight);
+    BtnUp->setGeometry(BtnDown->x() - s(3) - upWidth, rowTop, upWidth, buttonHeight);
     // The row of list buttons: each as wide as its text needs, at least 75, and all of them
     // narrower alike when the texts of a language would reach the up and down buttons.
     const QList<QPushButton *> listButtons = {BtnAdd, BtnAddFolder, BtnRemove, BtnRemoveAll};
     QList<int> widths;
     int needed = 0;
     for (QPushButton *b : listButtons) {
-        widths << qMax(s(75), b->sizeHint().width());
+        widths << wide(b, s(75));
         needed += widths.last() + s(4);
     }
     const int room = BtnUp->x() - s(6) - left;
@@ -603,6 +621,7 @@ void TFrmConvert::BtnPreviewClick()
         LisPreview->setColumnCount(2);
         LisPreview->setRootIsDecorated(false);
         LisPreview->header()->setSectionResizeMode(QHeaderView::Interactive);
+        LisPreview->header()->setStretchLastSection(false);
         auto *close = Named<QPushButton>(DlgPreview, "BtnOK");
         close->setText(BtnOK->text());
         connect(close, &QPushButton::clicked, DlgPreview, &QDialog::accept);
@@ -617,7 +636,8 @@ void TFrmConvert::BtnPreviewClick()
     const QList<QPair<QString, QString>> targets = PreviewTargets();
     for (int row = 0; row < targets.size(); ++row) {
         auto *item = new QTreeWidgetItem(LisPreview);
-        item->setText(0, LisFiles->topLevelItem(row)->text(kPath));
+        item->setText(0, LisFiles->topLevelItem(row)->text(kCaption));
+        item->setToolTip(0, LisFiles->topLevelItem(row)->text(kPath));
         const auto &[target, refusal] = targets.at(row);
         // A target the run would refuse is shown with the reason, as a failed row is.
         item->setText(1, refusal.isEmpty() ? target : target + QStringLiteral("  (") + refusal + QLatin1Char(')'));
@@ -625,7 +645,9 @@ void TFrmConvert::BtnPreviewClick()
             setRowFailure(item, refusal);
         item->setToolTip(1, item->text(1));
     }
+    // Whole paths, scrolled sideways when they are long, never cut short in the middle.
     LisPreview->resizeColumnToContents(0);
+    LisPreview->resizeColumnToContents(1);
     DlgPreview->show();
     DlgPreview->raise();
 }
