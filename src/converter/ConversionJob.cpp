@@ -319,6 +319,8 @@ void ConversionJob::toolEnded()
 {
     const ToolJob &tool = *m_tool;
     m_tool = nullptr;
+    if (!m_firstStage)
+        emit toolsDone();
     const QString temp = m_converter.tempFolder();
     if (tool.outcome() == ToolJob::Outcome::Stopped)
         return stageDone(failure(ConvertFailure::Stopped, QStringLiteral("stopped")));

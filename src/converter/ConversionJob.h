@@ -67,6 +67,8 @@ public:
 signals:
     /// The job waits at its gate (see setGated()).
     void atGate();
+    /// The last tool has ended; what is left is to check its result and put it in place.
+    void toolsDone();
     /// The tools are done and the result checked; what is left is to put it in place.
     void resultVerified();
     void finished(const ConvertResult &result);
