@@ -105,6 +105,7 @@ private:
     // Working files in the temporary folder, named by the call's stamp.
     QString m_copy, m_intermediate, m_output, m_claim;
     QString m_sourceExt, m_targetExt;
+    QByteArray m_sourceIdentity;
     AudioCheck m_sourceCheck;
     ConversionPlan m_plan;
     StepValues m_values;
