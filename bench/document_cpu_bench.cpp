@@ -5,6 +5,7 @@
 // offscreen platform), and its media device on the virtual card.
 //   bench_document_cpu [seconds]
 #include "audio/MediaDevice.h"
+#include "audio/ui/SoundViews.h"
 #include "audio/ui/TFrmAudio.h"
 #include "shell/ui/TFrmMain.h"
 
@@ -65,6 +66,11 @@ int main(int argc, char **argv)
     if (r->document().PlayMode != DocumentState::Recording)
         return 1;
     std::printf("%-24s %5.2f %% of one core\n", "recording", Measure(seconds));
+    // The same without the level meter and the waveform on screen: what showing them costs.
+    r->PnlWave->hide();
+    std::printf("%-24s %5.2f %% of one core\n", "recording, no waveform", Measure(seconds));
+    r->PnlMeter->hide();
+    std::printf("%-24s %5.2f %% of one core\n", "recording, no meter/wave", Measure(seconds));
     main.Stop(r);
     r->document().Modified = false;
     std::printf("goal: under 2 %% of one core\n");

@@ -4,6 +4,8 @@
 // document.
 // Runs the real program on the offscreen platform with fresh data folders, twenty times.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,10 +18,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = 20;
-    std::vector<double> firstStart, laterStart;
+    std::vector<double> firstStart, laterStart, leftStart;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir data;
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass == 2) {
+                // Ten recordings a killed program left: each is offered back after the window is up.
+                const QString day = data.path() + "/user/Pellmore/Wavorin/Recording/2024-03-09/";
+                QDir().mkpath(day);
+                for (int n = 0; n < 10; ++n)
+                    QFile::copy(QStringLiteral(WAVORIN_PROGRAM_DIR "bin/main.wav"),
+                                day + QStringLiteral(".Audio_%1.wav.rec99999-%1.wav").arg(n));
+            }
             QProcess program;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +48,7 @@ int main(int argc, char **argv)
             while (!out.contains("painted\n") && program.waitForReadyRead(10000))
                 out += program.readAllStandardOutput();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
-            (pass == 0 ? firstStart : laterStart).push_back(ms);
+            (pass == 0 ? firstStart : pass == 1 ? laterStart : leftStart).push_back(ms);
             program.terminate();
             program.waitForFinished(5000);
         }
@@ -50,6 +60,7 @@ int main(int argc, char **argv)
     };
     report("start to painted window (first start)", firstStart);
     report("start to painted window (with settings)", laterStart);
+    report("the same with ten recordings to offer", leftStart);
     std::printf("goal: under 300 ms\n");
     return 0;
 }

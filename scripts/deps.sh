@@ -5,12 +5,14 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev
-  libsndfile1-dev libmpg123-dev libjpeg62-turbo-dev libgtest-dev
+  libsndfile1-dev libmpg123-dev libpulse-dev libjpeg62-turbo-dev libgtest-dev
   lame ffmpeg vorbis-tools
+  libxcb1-dev
   pulseaudio pulseaudio-utils
-  xvfb xauth librsvg2-bin fonts-dejavu-core
+  xvfb xauth x11-utils librsvg2-bin fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream shared-mime-info
   clang libclang-rt-14-dev
+  python3
 )
 
 missing=()

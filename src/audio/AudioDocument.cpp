@@ -56,8 +56,15 @@ bool AudioDocument::open(const QString &path)
     return true;
 }
 
+bool AudioDocument::playRefused() const
+{
+    return DeviceOpen && m_device->mode() == MediaDevice::Mode::Recording;
+}
+
 bool AudioDocument::play(qint64 positionBar, qint64 startMarker, qint64 endMarker)
 {
+    if (playRefused())
+        return false;
     bool ok = true;
     if (!DeviceOpen || !m_device->isOpen()) {
         ok = m_device->open();
@@ -178,12 +185,14 @@ bool AudioDocument::saveWithNotice()
     m_device->setShareable(true);
     AwaitingSaveNotice = true;
     m_device->setNotify(true);
+    // The next recording is running already: neither its window nor its timer waits for the disk.
+    m_device->setWait(false);
     const bool ok = m_device->save();
     DeviceOpen = false;
     if (!ok) {
         // The notice of a failed save must not clear Modified: the recording is still unsaved.
         AwaitingSaveNotice = false;
-        emit failed(DocumentFailure::Save, m_device->errorText());
+        emit failed(DocumentFailure::RecordNext, m_device->errorText());
     }
     return ok;
 }
@@ -193,6 +202,11 @@ void AudioDocument::deviceNotified()
     if (!AwaitingSaveNotice)
         return;
     AwaitingSaveNotice = false;
+    if (!m_device->saveSucceeded()) {
+        // The take is still unsaved: Modified stays, and its side file with it.
+        emit failed(DocumentFailure::RecordNext, m_device->errorText());
+        return;
+    }
     Modified = false;
     CreatedFile.clear();
     apply(DocumentEvent::SaveNotice);
@@ -238,7 +252,11 @@ PlaybackStep AudioDocument::playbackTick()
 void AudioDocument::release()
 {
     DeviceOpen = false;
+    // Closing brings a save under way to its end; one of Record next that has written the take
+    // leaves the file to stay, although its notice will never be taken in.
     m_device->close();
+    if (AwaitingSaveNotice && m_device->saveSucceeded())
+        CreatedFile.clear();
     if (!CreatedFile.isEmpty()) {
         QFile::remove(CreatedFile);
         CreatedFile.clear();

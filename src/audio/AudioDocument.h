@@ -25,7 +25,7 @@ public:
 };
 
 /// Which command of a document failed.
-enum class DocumentFailure { Open, Play, Pause, Stop, Record, Save };
+enum class DocumentFailure { Open, Play, Pause, Stop, Record, Save, RecordNext };
 
 /// Where the playback timer finds a playing document.
 struct PlaybackStep
@@ -80,9 +80,11 @@ public:
     /// Opens path as the document's sound: both names become path, the device is open and
     /// stopped. False (and failed(Open)) when the device cannot open it.
     bool open(const QString &path);
+    /// Whether Play is refused: the document is recording, and playing would end the take.
+    bool playRefused() const;
     /// Plays from the markers, or, when paused, from the position bar to the end of the media;
     /// opens the device first when it is closed. False (and failed(Play)) on failure, the
-    /// document stopped.
+    /// document stopped. False without a failure, nothing changed, when Play is refused.
     bool play(qint64 positionBar, qint64 startMarker, qint64 endMarker);
     /// Pauses a playing document, resumes a paused one, and does nothing otherwise; returns
     /// what it did. On failure failed(Pause), and the play mode stays.
@@ -100,8 +102,10 @@ public:
     /// recording then stays in the device.
     bool saveWav();
     /// Record next's save of this finished document: the device writes DocumentFile in the
-    /// background and notifies, which clears Modified (saveNoticed()); the device is no longer
-    /// counted as open for use. False (and failed(Save)) when the save could not start.
+    /// background, without holding up the caller, and notifies; a written file clears Modified
+    /// (saveNoticed()). The device is no longer counted as open for use. A save that could not
+    /// start (false) or did not write the file sends failed(RecordNext): the take stays
+    /// unsaved, its side file kept.
     bool saveWithNotice();
 
     /// One tick of the record timer: counts RecordedMs and judges the limit.
@@ -117,7 +121,7 @@ public:
 signals:
     void playModeChanged(int mode);
     void failed(DocumentFailure what, const QString &reason);
-    /// The device confirmed the save of saveWithNotice(); Modified is clear.
+    /// The device confirmed the save of saveWithNotice(): the file is written, Modified clear.
     void saveNoticed();
 
 private:

@@ -160,6 +160,8 @@ private:
                 done += n;
             }
             m_captured += piece;
+            for (const auto &rec : m_recordings)
+                rec->levels.feed(data, piece, m_format.sampleFormat(), m_format.channelCount());
             data += piece * m_bytesPerFrame;
             frames -= piece;
             for (size_t i = 0; i < m_recordings.size();) {
@@ -449,6 +451,7 @@ bool Player::start(const QString &path, qint64 from, qint64 to, QString *error)
         return false;
     }
     m_rate = info.sampleRate;
+    m_channels = info.channels;
     m_bytesPerFrame = format.bytesPerFrame();
     m_from = from;
     m_content = to - from;
@@ -472,6 +475,7 @@ void Player::feed()
             break;
         }
         m_out->write(m_buffer.data(), got * m_bytesPerFrame);
+        m_link->levels.feed(m_buffer.data(), got, m_shorts ? QAudioFormat::Int16 : QAudioFormat::Float, m_channels);
         m_fed += got;
         room -= got;
     }

@@ -21,6 +21,7 @@
 
 #include "audio/MediaDevice.h"
 #include "audio/SoundFiles.h"
+#include "audio/SoundLevels.h"
 
 class OutputStream;
 class CaptureHub;
@@ -74,6 +75,7 @@ struct PlayLink
     explicit PlayLink(std::shared_ptr<OwnerLink> owner) : owner(std::move(owner)) {}
     std::atomic<qint64> frame{0};      ///< the frame being heard
     std::atomic<bool> finished{false}; ///< playback has ended by itself (error set before)
+    LevelTap levels;                   ///< peaks of the sound handed to the card
     QString error;
     std::shared_ptr<OwnerLink> owner;
 };
@@ -105,6 +107,7 @@ private:
     qint64 m_bufferFrames = 0;
     bool m_shorts = false; ///< 16-bit samples pass to the card unchanged; others go as floats
     int m_bytesPerFrame = 0;
+    int m_channels = 0;
     int m_rate = 0;
     qint64 m_from = 0;
     qint64 m_content = 0; ///< frames to play
@@ -126,6 +129,7 @@ struct Recording
 
     std::unique_ptr<RecordingWriter> writer; ///< used by the capture thread while recording
     std::atomic<qint64> frames{0};           ///< frames in the side file
+    LevelTap levels;                         ///< peaks of the sound captured for it
     Completion finalized;                    ///< the side file is complete and closed
     std::shared_ptr<OwnerLink> owner;
 

@@ -106,6 +106,7 @@ struct MediaDevice::Private
     bool recordEnding = false; // stopped, and its last sound still on the way to the side file
     bool recordNotify = false;
     bool keepSideFile = false; // a save of it failed: it is the only copy
+    int sideHold = -1;         // keeps the side file marked in use while the device has it
     // The last recording that ended, for the next one to take over from at its last sample.
     std::shared_ptr<const Recording> lastCut;
 
@@ -293,6 +294,7 @@ struct MediaDevice::Private
         recordEnding = false;
         sideFile.clear();
         keepSideFile = false;
+        SoundFiles::ReleaseFile(sideHold);
     }
 
     // A save that has not ended within its bound goes on by itself: it moves the recording's
@@ -356,6 +358,7 @@ struct MediaDevice::Private
                 rec.reset();
                 recordEnding = false;
                 sideFile.clear();
+                SoundFiles::ReleaseFile(sideHold);
             }
             openFile = savingTarget;
             keepSideFile = false;
@@ -607,6 +610,7 @@ bool MediaDevice::startRecording(const HandOver &from)
     }
     d->rec = rec;
     d->sideFile = side;
+    d->sideHold = SoundFiles::HoldFile(side);
     d->recording = true;
     d->recordNotify = c.notify;
     d->mode = Mode::Recording;
@@ -730,9 +734,33 @@ bool MediaDevice::shareable() const
     return d->shareable;
 }
 
+int MediaDevice::takeLevels(float *peaks, int max)
+{
+    if (d->recording && d->rec)
+        return d->rec->levels.take(peaks, max);
+    if (d->mode == Mode::Playing && d->play)
+        return d->play->levels.take(peaks, max);
+    return 0;
+}
+
+int MediaDevice::sampleRate() const
+{
+    return d->isOpen ? d->info.sampleRate : 0;
+}
+
+QString MediaDevice::soundPath() const
+{
+    return d->isOpen ? d->soundFile() : QString();
+}
+
 QString MediaDevice::errorText() const
 {
     return d->error;
+}
+
+bool MediaDevice::saveSucceeded() const
+{
+    return d->lastSaveOk;
 }
 
 QString MediaDevice::failure() const

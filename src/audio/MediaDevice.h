@@ -114,7 +114,19 @@ public:
     void setShareable(bool shareable);
     bool shareable() const;
 
+    /// The peak of each channel (0 to 1) of the sound recorded or played since the last call,
+    /// into peaks (up to max); returns the channel count, 0 when nothing records or plays.
+    int takeLevels(float *peaks, int max);
+    /// The sample rate of the open sound, 0 when not open.
+    int sampleRate() const;
+    /// The file that holds the device's sound now: an unsaved recording's side file, or the
+    /// open file. Empty when not open.
+    QString soundPath() const;
+
     QString errorText() const;
+    /// Whether the last save ended with its file written; true before the first save. A save
+    /// that did not wait is judged once it has ended (its notify() comes after that).
+    bool saveSucceeded() const;
     /// Why the last playback or recording ended by itself before its end: the sound card went
     /// away, the disk filled up. Empty when it ran to its end or was stopped; the next play or
     /// recording clears it. A recording ended this way keeps what was captured until then.

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "audio/SoundFiles.h"
 
+#include "audio/WavHeader.h"
 #include "files/SafeFile.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -137,11 +139,13 @@ qint64 SoundReader::readShort(short *frames, qint64 count)
 
 // ---------------------------------------------------------------------------------------------
 
-// The file behind libsndfile: plain positioned reads and writes on a descriptor, with long
-// runs of zeros left as holes.
+// The file behind libsndfile, which writes the sound alone: plain positioned reads and writes
+// on a descriptor, behind the header we keep ourselves, with long runs of zeros left as holes.
+// Positions are libsndfile's, counted from the start of the sound.
 struct RecordingWriter::Io
 {
     int fd = -1;
+    sf_count_t base = 0; // bytes of the header before the sound
     sf_count_t position = 0;
     sf_count_t size = 0;     // logical length, holes included
     sf_count_t physical = 0; // length the file system knows
@@ -167,7 +171,7 @@ struct RecordingWriter::Io
         sf_count_t done = 0;
         while (done < bytes) {
             const ssize_t n = ::pread(io->fd, static_cast<char *>(data) + done, size_t(bytes - done),
-                                      io->position);
+                                      io->base + io->position);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -187,7 +191,7 @@ struct RecordingWriter::Io
                 io->size = io->position;
             // Extend the file at once, so a kill leaves the hole the header counts.
             if (io->size > io->physical) {
-                if (::ftruncate(io->fd, io->size) != 0) {
+                if (::ftruncate(io->fd, io->base + io->size) != 0) {
                     io->error = errno;
                     return 0;
                 }
@@ -198,7 +202,7 @@ struct RecordingWriter::Io
         sf_count_t done = 0;
         while (done < bytes) {
             const ssize_t n = ::pwrite(io->fd, static_cast<const char *>(data) + done,
-                                       size_t(bytes - done), io->position);
+                                       size_t(bytes - done), io->base + io->position);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -216,6 +220,24 @@ struct RecordingWriter::Io
     }
 
     static sf_count_t tell(void *user) { return static_cast<Io *>(user)->position; }
+
+    // Writes bytes at a place of the file, the header's or the pad byte's; false and error set
+    // when they did not all reach it.
+    bool put(const QByteArray &bytes, sf_count_t at)
+    {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), at + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            done += n;
+        }
+        return true;
+    }
 };
 
 RecordingWriter::~RecordingWriter()
@@ -229,6 +251,12 @@ std::unique_ptr<RecordingWriter> RecordingWriter::create(const QString &path, in
                                                          QAudioFormat::SampleFormat sampleFormat,
                                                          QString *error)
 {
+    const WavHeader header = WavHeader::ForSubtype(subtype, sampleRate, channels);
+    if (!header.isValid()) {
+        if (error)
+            *error = QCoreApplication::translate("MediaDevice", "This wave format cannot be recorded.");
+        return nullptr;
+    }
     std::unique_ptr<RecordingWriter> w(new RecordingWriter);
     w->m_io = std::make_unique<Io>();
     w->m_io->fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -238,6 +266,15 @@ std::unique_ptr<RecordingWriter> RecordingWriter::create(const QString &path, in
             *error = SystemError(errno);
         return nullptr;
     }
+    // Marks the file as in use for as long as it is open here: a program started meanwhile
+    // does not take it for the remains of a crash (the lock goes with the process).
+    ::flock(w->m_io->fd, LOCK_SH | LOCK_NB);
+    auto abandon = [&w, &path] {
+        ::close(w->m_io->fd);
+        w->m_io->fd = -1;
+        ::unlink(QFile::encodeName(path).constData());
+        return nullptr;
+    };
     // A disk without room for a second of sound is full as far as a recording goes: it would
     // stop at once, and saving that scrap would replace the document's sound.
     struct statvfs disk {};
@@ -247,43 +284,32 @@ std::unique_ptr<RecordingWriter> RecordingWriter::create(const QString &path, in
     if (::fstatvfs(w->m_io->fd, &disk) == 0 && qint64(disk.f_bavail) * qint64(disk.f_frsize) < second) {
         if (error)
             *error = SystemError(ENOSPC);
-        ::close(w->m_io->fd);
-        w->m_io->fd = -1;
-        ::unlink(QFile::encodeName(path).constData());
-        return nullptr;
+        return abandon();
     }
     w->m_path = path;
     w->m_sampleRate = sampleRate;
     w->m_channels = channels;
     w->m_sampleFormat = sampleFormat;
+    w->m_header = header;
+    w->m_io->base = header.size();
 
+    // A disk too full for the header would take no sound either: the recording must not start.
+    if (!w->m_io->put(header.bytes(0), 0)) {
+        if (error)
+            *error = SystemError(w->m_io->error);
+        return abandon();
+    }
+    // libsndfile converts the samples and writes them, headerless, behind our header.
     SF_VIRTUAL_IO vio{&Io::length, &Io::seek, &Io::read, &Io::write, &Io::tell};
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
-    info.format = SF_FORMAT_RF64 | subtype;
+    info.format = SF_FORMAT_RAW | subtype | SF_ENDIAN_LITTLE;
     w->m_file = sf_open_virtual(&vio, SFM_WRITE, &info, w->m_io.get());
     if (!w->m_file) {
         if (error)
             *error = w->m_io->error ? SystemError(w->m_io->error) : QString::fromLocal8Bit(sf_strerror(nullptr));
-        ::close(w->m_io->fd);
-        w->m_io->fd = -1;
-        ::unlink(QFile::encodeName(path).constData());
-        return nullptr;
-    }
-    // Under 4 GB the file stays a WAV that every program reads; beyond, it becomes RF64.
-    sf_command(w->m_file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
-    sf_command(w->m_file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
-    // A disk too full for the header would take no sound either: the recording must not start.
-    if (w->m_io->error != 0) {
-        if (error)
-            *error = SystemError(w->m_io->error);
-        sf_close(w->m_file);
-        w->m_file = nullptr;
-        ::close(w->m_io->fd);
-        w->m_io->fd = -1;
-        ::unlink(QFile::encodeName(path).constData());
-        return nullptr;
+        return abandon();
     }
     return w;
 }
@@ -317,8 +343,8 @@ bool RecordingWriter::write(const void *frames, qint64 count, QString *error)
 
 void RecordingWriter::updateHeader()
 {
-    if (m_file)
-        sf_command(m_file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    if (m_io && m_io->fd >= 0)
+        m_io->put(m_header.bytes(m_frames * m_header.blockAlign()), 0);
 }
 
 bool RecordingWriter::finish(QString *error)
@@ -329,6 +355,11 @@ bool RecordingWriter::finish(QString *error)
     if (m_file) {
         ok = sf_close(m_file) == 0 && m_io->error == 0;
         m_file = nullptr;
+        // The final header; an odd count of sound bytes gets the pad byte a chunk ends with.
+        const qint64 dataBytes = m_frames * m_header.blockAlign();
+        ok = m_io->put(m_header.bytes(dataBytes), 0) && ok;
+        if (dataBytes & 1)
+            ok = m_io->put(QByteArray(1, '\0'), m_io->base + dataBytes) && ok;
     }
     if (m_io->fd >= 0) {
         ok = ::close(m_io->fd) == 0 && ok;
@@ -384,6 +415,21 @@ QString SideFileName(const QString &document)
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".rec")
            + QString::number(::getpid()) + QLatin1Char('-') + QString::number(++counter)
            + QStringLiteral(".wav");
+}
+
+int HoldFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        ::flock(fd, LOCK_SH | LOCK_NB);
+    return fd;
+}
+
+void ReleaseFile(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 bool SameFile(const QString &a, const QString &b)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "audio/WavHeader.h"
+
 #include <QAudioFormat>
 #include <QString>
 
@@ -50,9 +52,11 @@ private:
     SoundInfo m_info;
 };
 
-/// A recording being written to disk while it comes in. The file is RF64 that stays a plain
-/// (extensible) WAV while it is under 4 GB; its header is brought up to date on request, so the
-/// file is playable at any time up to its last update. Used by one thread at a time.
+/// A recording being written to disk while it comes in. The file is a plain WAV with the wave
+/// format's own tag while it is under 4 GB and turns RF64 beyond (WavHeader); its header is
+/// brought up to date on request, so the file is playable at any time up to its last update.
+/// While it is open the file holds a shared lock (flock), by which other programs see that it
+/// is in use. Used by one thread at a time.
 class RecordingWriter
 {
 public:
@@ -92,6 +96,7 @@ private:
     int m_sampleRate = 0;
     int m_channels = 0;
     QAudioFormat::SampleFormat m_sampleFormat = QAudioFormat::Int16;
+    WavHeader m_header;
     qint64 m_frames = 0;
 };
 
@@ -107,6 +112,12 @@ bool IsWavContainer(int format);
 
 /// A new hidden name beside document for a recording of it, unique within this process.
 QString SideFileName(const QString &document);
+
+/// Takes a shared lock on path for as long as the returned descriptor is open (-1 when the
+/// file cannot be opened): a side file so held is in use, and no other program offers it back.
+int HoldFile(const QString &path);
+/// Lets go of a file held by HoldFile and sets fd to -1.
+void ReleaseFile(int &fd);
 
 /// Moves the finished file from onto to, replacing to only once the whole file is there (a
 /// rename in the same file system, otherwise a copy that takes the name when complete).

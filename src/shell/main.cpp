@@ -3,6 +3,7 @@
 #include "converter/CommandLine.h"
 #include "shell/ui/Screenshot.h"
 #include "shell/ui/TFrmMain.h"
+#include "shell/ui/WindowTitles.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -55,8 +56,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Wavorin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Wavorin"));
+    NameTheApplication();
     const QString icon = QApplication::applicationDirPath() + QStringLiteral("/Images/Wavorin.png");
     if (QFileInfo::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("WAVORIN_SCREENSHOT"))
         ScreenshotWhenShown(&main, qEnvironmentVariable("WAVORIN_SCREENSHOT"),
                             qEnvironmentVariable("WAVORIN_SCREENSHOT_WINDOW"),
-                            qEnvironmentVariable("WAVORIN_SCREENSHOT_PLAYLIST").split(QLatin1Char(':'), Qt::SkipEmptyParts));
+                            qEnvironmentVariable("WAVORIN_SCREENSHOT_FILES").split(QLatin1Char(':'), Qt::SkipEmptyParts));
     main.show();
     return app.exec();
 }

@@ -226,8 +226,9 @@ TEST_F(AudioDocumentTest, RecordNextHandsOverAndSavesWithNotice)
     EXPECT_EQ(CounterBreak(joined), -1);
 }
 
-// A save with notice that fails leaves the take unsaved: Modified stays set even when the
-// device's notice arrives.
+// A save with notice runs in the background; one that does not write its file reports Record
+// next's failure with the device's notice and leaves the take unsaved: Modified stays set, the
+// side file stays, and the take can still be saved.
 TEST_F(AudioDocumentTest, FailedSaveWithNoticeKeepsTheTakeUnsaved)
 {
     std::unique_ptr<AudioDocument> doc = newDocument(QStringLiteral("take.wav"));
@@ -238,14 +239,17 @@ TEST_F(AudioDocumentTest, FailedSaveWithNoticeKeepsTheTakeUnsaved)
     doc->DocumentFile = m_dir.path() + QStringLiteral("/unplugged/take.wav");
     QSignalSpy failures(doc.get(), &AudioDocument::failed);
     QSignalSpy noticed(doc.get(), &AudioDocument::saveNoticed);
-    EXPECT_FALSE(doc->saveWithNotice());
-    // The device's notice of the failed save comes through the event loop.
-    QTest::qWaitFor([&] { return noticed.count() > 0 || !doc->Modified; }, 100);
-    EXPECT_EQ(failures.count(), 1);
+    EXPECT_TRUE(doc->saveWithNotice());
+    EXPECT_TRUE(doc->AwaitingSaveNotice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.count() > 0; }, 5000));
+    EXPECT_EQ(failures[0][0].value<DocumentFailure>(), DocumentFailure::RecordNext);
+    EXPECT_FALSE(failures[0][1].toString().isEmpty());
     EXPECT_EQ(noticed.count(), 0);
     EXPECT_TRUE(doc->Modified);
     EXPECT_FALSE(doc->AwaitingSaveNotice);
+    EXPECT_EQ(HiddenFiles(QFileInfo(kept).path()).size(), 1);
     doc->DocumentFile = kept;
     EXPECT_TRUE(doc->saveWav());
+    EXPECT_TRUE(HiddenFiles(QFileInfo(kept).path()).isEmpty());
 }
 } // namespace

@@ -10,8 +10,11 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/MediaDevice.h"
+#include "dialogs/ui/TFrmOptions.h"
+#include "files/TypeLists.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -63,6 +66,16 @@ public:
         QDeadlineTimer deadline(3000);
         while (!deadline.hasExpired() && isRunning())
             QThread::msleep(10);
+    }
+
+    /// Starts the server again after kill(), at the same address.
+    bool restart()
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("runtime/pulse/pid")));
+        if (!start())
+            return false;
+        m_killed = false;
+        return true;
     }
 
     /// Freezes the server: it keeps its connections but sends no more sound.
@@ -171,6 +184,35 @@ TEST_F(ServerLoss, RecordingStopsAndKeepsWhatWasCaptured)
     ASSERT_TRUE(saved.ok);
     EXPECT_EQ(saved.frames * 1000 / saved.sampleRate, kept);
     EXPECT_TRUE(HiddenFiles(m_dir.path()).isEmpty());
+}
+
+// After the sound server has gone and come back (a while later, as a restart by the user or
+// the desktop takes), the next recording and the next playback work, on the same device.
+TEST_F(ServerLoss, RecordAndPlayAgainOnceTheServerIsBack)
+{
+    MediaDevice device(m_engine);
+    ASSERT_TRUE(openNewRecording(device, path("take.wav"))) << device.errorText().toStdString();
+    ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.length() >= 500; }, 5000));
+    Server().kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.mode() != Mode::Recording; }, 8000));
+    // Longer than any retry of the toolkit's own.
+    RunEvents(4000);
+    EXPECT_FALSE(device.play());
+
+    ASSERT_TRUE(Server().restart());
+    ASSERT_TRUE(device.startRecording()) << device.errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.length() >= 1000; }, 5000));
+    ASSERT_TRUE(device.stop());
+    ASSERT_TRUE(device.save()) << device.errorText().toStdString();
+    EXPECT_GE(SoundMs(path("take.wav")), 1000);
+
+    ASSERT_TRUE(device.open());
+    ASSERT_TRUE(device.play()) << device.errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.position() >= 500; }, 5000));
+    EXPECT_EQ(device.mode(), Mode::Playing);
+    EXPECT_TRUE(device.failure().isEmpty());
+    ASSERT_TRUE(device.stop());
 }
 
 // The capture stream stays open for a while after Stop; the server going away then harms
@@ -299,6 +341,71 @@ TEST_F(ServerLossWindow, RecordingFailedIsReportedAndKept)
     EXPECT_EQ(SoundMs(d->document().DocumentFile), kept);
     ASSERT_TRUE(main->SaveDocument(other));
     EXPECT_EQ(SoundMs(other->document().DocumentFile), otherTake);
+}
+
+// A program that lost its sound server records again in a new document once the server is
+// back, without being started again.
+TEST_F(ServerLossWindow, RecordsAgainOnceTheServerIsBack)
+{
+    TFrmAudio *first = main->activeDocument();
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return first->MdpMedia->length() >= 500; }));
+    {
+        ModalAnswer ok({"OK", "OK"});
+        Server().kill();
+        ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1; }, 8000));
+        RunEvents(4000);
+        main->MenNewClick();
+        main->MenRecordClick();
+        ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 2; }, 8000));
+        EXPECT_EQ(ok.seen()[1].text, QString("Recording failed."));
+    }
+
+    ASSERT_TRUE(Server().restart());
+    main->MenNewClick();
+    TFrmAudio *d = main->activeDocument();
+    ModalAnswer none({""});
+    main->MenRecordClick();
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
+    ASSERT_TRUE(WaitFor([&] { return d->MdpMedia->length() >= 1000 && d->document().RecordedMs >= 1000; }));
+    main->MenStopClick();
+    EXPECT_TRUE(none.seen().isEmpty());
+    ASSERT_TRUE(main->SaveDocument(d));
+    EXPECT_GE(SoundMs(d->document().DocumentFile), 1000);
+}
+
+// The sound server going away in the middle of a series: the finished file stays saved, the
+// running recording says "Recording failed." and keeps what it captured, and a Record next after
+// that still saves it while the next recording reports that it cannot start.
+TEST_F(ServerLossWindow, SeriesLosesItsSoundServer)
+{
+    main->FrmOptions()->ChbAutoClose->setChecked(true);
+    TFrmAudio *first = main->activeDocument();
+    const QString firstFile = first->document().DocumentFile;
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return first->MdpMedia->length() >= 500; }));
+    main->MenRecordNextClick();
+    TFrmAudio *d = main->activeDocument();
+    ASSERT_NE(d, first);
+    ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
+    ASSERT_TRUE(WaitFor([&] { return main->documentWindows().size() == 1; }));
+    EXPECT_GE(SoundMs(firstFile), 500);
+    ASSERT_TRUE(WaitFor([&] { return d->MdpMedia->length() >= 500; }));
+
+    ModalAnswer ok({"OK", "OK"});
+    Server().kill();
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 1 && d->document().PlayMode == DocumentState::Stopped; }, 8000));
+    EXPECT_EQ(ok.seen()[0].text, QString("Recording failed."));
+    const qint64 kept = d->MdpMedia->length();
+    EXPECT_GE(kept, 500);
+    const QString file = d->document().DocumentFile;
+
+    main->MenRecordNextClick();
+    ASSERT_TRUE(WaitFor([&] { return ok.seen().size() == 2; }, 8000));
+    EXPECT_EQ(ok.seen()[1].text, QString("Recording failed."));
+    ASSERT_TRUE(WaitFor([&] { return SoundMs(file) == kept; }));
+    EXPECT_TRUE(HiddenFiles(FolderOf(file)).isEmpty());
+    EXPECT_GE(SoundMs(firstFile), 500);
 }
 
 // Playback cut off by the sound server going away ends as a failed playback tick does:

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -158,6 +159,61 @@ TEST_F(Transport, RecordWhilePlaying)
     main->MenStopClick();
 }
 
+// A recording shows no position of the playback before it: the position bars and "Current
+// position:" read 0 from Record on, whether it was playing, paused or stopped somewhere.
+TEST_F(Transport, RecordingShowsNoEarlierPosition)
+{
+    for (const char *before : {"playing", "paused", "moved"}) {
+        SCOPED_TRACE(before);
+        TFrmAudio *d = openSound(5000);
+        if (QByteArray(before) == "moved") {
+            d->TrbPosition->setValue(2000);
+        } else {
+            main->MenPlayClick();
+            ASSERT_TRUE(WaitFor([&] { return d->TrbPosition->value() > 300; }));
+            if (QByteArray(before) == "paused")
+                main->MenPauseClick();
+        }
+        ASSERT_GT(d->TrbPosition->value(), 0);
+        main->MenRecordClick();
+        ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
+        ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 300; }));
+        EXPECT_EQ(d->TrbPosition->value(), 0);
+        EXPECT_EQ(d->PrbPosition->value(), 0);
+        EXPECT_EQ(d->LblPlayPos->text(), QString("00:00:00.000"));
+        EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Recording);
+        main->MenStopClick();
+    }
+}
+
+// Play on a recording document is refused without a message: the recording runs on and its
+// timer with it, and the take holds every captured sample.
+TEST_F(Transport, PlayDuringRecordingLeavesItAlone)
+{
+    TFrmAudio *d = main->activeDocument();
+    main->MenRecordClick();
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 300; }));
+    ModalAnswer ok({"OK"});
+    main->MenPlayClick();
+    main->BtnPlay->click();
+    ASSERT_TRUE(WaitFor([&] { return d->document().RecordedMs >= 800; }));
+    EXPECT_TRUE(ok.seen().isEmpty());
+    EXPECT_EQ(d->document().PlayMode, DocumentState::Recording);
+    EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Recording);
+    EXPECT_TRUE(d->TimRecord->isActive());
+    EXPECT_FALSE(d->TimPlay->isActive());
+    EXPECT_FALSE(d->LblPercent->isVisible());
+    EXPECT_TRUE(main->BtnPlay->isVisibleTo(main.get()));
+    main->MenStopClick();
+    EXPECT_TRUE(ok.seen().isEmpty());
+    EXPECT_GE(d->MdpMedia->length(), 750);
+    ASSERT_TRUE(main->SaveDocument(d));
+    const ReadSound take = ReadBack(d->document().DocumentFile);
+    ASSERT_TRUE(take.ok);
+    EXPECT_EQ(CounterBreak(take.samples), -1);
+    EXPECT_GE(take.frames * 1000 / take.sampleRate, 750);
+}
+
 // The playback timer's end rules: a document under 100 ms stops at the first tick without a
 // percent; a short one ends past 100 %; the markers keep their places at the natural end.
 TEST_F(Transport, EndOfPlayback)
@@ -213,9 +269,12 @@ TEST_F(Transport, LoopPlayback)
     EXPECT_FALSE(d->TimPlay->isActive());
 }
 
-// With a recording limit of 0 every recording ends at its first tick.
+// With a recording limit of 0 every recording ends at its first tick, and Record next starts
+// the following one.
 TEST_F(Transport, RecordLimitZero)
 {
+    // The finished documents stay, so that the first one can be looked at.
+    main->FrmOptions()->ChbAutoClose->setChecked(false);
     main->FrmOptions()->ChbRecordLimit->setChecked(true);
     main->FrmOptions()->EdtRecordLimit->setText("0");
     TFrmAudio *d = main->activeDocument();
@@ -228,6 +287,9 @@ TEST_F(Transport, RecordLimitZero)
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(d->TimRecord->isActive());
     EXPECT_EQ(d->MdpMedia->mode(), MediaDevice::Mode::Stopped);
+    EXPECT_GE(main->documentWindows().size(), 2);
+    main->FrmOptions()->ChbRecordLimit->setChecked(false);
+    main->MenStopClick();
 }
 
 // Moving the position bar while playing plays on from there; Play on a paused document goes

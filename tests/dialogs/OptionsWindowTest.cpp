@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Wavorin developers
+#include "CaptionFit.h"
 #include "MessageAnswers.h"
 #include "ProgramUnderTest.h"
 #include "dialogs/ui/TFrmOptions.h"
@@ -411,26 +412,17 @@ namespace {
 // label, check box or button is cut, and every control lies inside the window.
 TEST(OptionsWindow, NothingCutInAnyLanguage)
 {
-    for (const char *language : {"English", "Deutsch", "Francais"}) {
-        SCOPED_TRACE(language);
-        ProgramUnderTest p(language);
-        TFrmOptions *o = p.main->FrmOptions();
-        o->show();
-        QTest::qWait(50);
-        for (QWidget *w : o->findChildren<QWidget *>()) {
-            if (!w->isVisible() || w->window() != o)
-                continue;
-            // Push buttons' hints ask for a width of their style's own; their text is what counts.
-            if (auto *button = qobject_cast<QPushButton *>(w))
-                EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(button->text()) + 6)
-                    << w->objectName().toStdString();
-            else if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w))
-                EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
-            EXPECT_TRUE(o->rect().contains(QRect(w->mapTo(o, QPoint(0, 0)), w->size())))
-                << w->objectName().toStdString();
+    for (const QByteArray &language : ShippedLanguages()) {
+        for (const FontCase &font : FontCases()) {
+            SCOPED_TRACE((language + ", " + font.name).toStdString());
+            ProgramUnderTest p(language, font.settings);
+            TFrmOptions *o = p.main->FrmOptions();
+            o->show();
+            QTest::qWait(50);
+            EXPECT_EQ(CutCaptions(o), QStringList());
+            EXPECT_EQ(o->LblBitrate->text(), QString("MP3 kbit/s"));
+            o->close();
         }
-        EXPECT_EQ(o->LblBitrate->text(), QString("MP3 kbit/s"));
-        o->close();
     }
 }
 } // namespace

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 // The playlist window of the running program, playing on the virtual sound card.
 #include "AudioTestTools.h"
+#include "CaptionFit.h"
 #include "MessageAnswers.h"
 #include "ProgramUnderTest.h"
 #include "dialogs/ui/TFrmOptions.h"
@@ -424,36 +425,33 @@ TEST_F(PlayList, AddAndDrop)
 } // namespace
 
 namespace {
-// At its smallest size, in every shipped language, the playlist's buttons and time labels show
-// their whole texts; the time labels and the Play and Stop buttons keep their places at the
-// right edge (9 pixels, 12 between the labels, 6 between the buttons on a 96 dpi screen).
+// At its smallest size, in every shipped language and with the designed font and one 1.5 times
+// as high, the playlist's buttons and time labels show their whole texts; the time labels and
+// the Play and Stop buttons keep their places at the right edge (9 pixels, 12 between the
+// labels, 6 between the buttons on a 96 dpi screen).
 TEST(PlayListLayout, SmallestSizeInEveryLanguage)
 {
-    for (const char *language : {"English", "Deutsch", "Francais"}) {
-        SCOPED_TRACE(language);
-        ProgramUnderTest p(language);
-        TFrmPlayList *list = p.main->FrmPlayList();
-        list->show();
-        list->resize(1, 1);
-        QTest::qWait(50);
-        EXPECT_GE(list->width(), 400);
-        EXPECT_GE(list->height(), 150);
-        EXPECT_LE(list->width(), 520);
-        for (QWidget *w : {static_cast<QWidget *>(list->BtnAdd), static_cast<QWidget *>(list->BtnRemove),
-                           static_cast<QWidget *>(list->BtnClear), static_cast<QWidget *>(list->BtnPlay),
-                           static_cast<QWidget *>(list->BtnStop), static_cast<QWidget *>(list->LblPlayPos),
-                           static_cast<QWidget *>(list->LblPos)}) {
-            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
-            EXPECT_TRUE(list->rect().contains(w->mapTo(list, w->rect().bottomRight()))) << w->objectName().toStdString();
+    for (const QByteArray &language : ShippedLanguages()) {
+        for (const FontCase &font : FontCases()) {
+            SCOPED_TRACE((language + ", " + font.name).toStdString());
+            ProgramUnderTest p(language, font.settings);
+            TFrmPlayList *list = p.main->FrmPlayList();
+            list->show();
+            list->resize(1, 1);
+            QTest::qWait(50);
+            EXPECT_GE(list->width(), 400);
+            EXPECT_GE(list->height(), 150);
+            // A long file name gives way to the times beside it.
+            EXPECT_EQ(CutCaptions(list, {"LblFileName"}), QStringList());
+            EXPECT_LE(list->BtnClear->geometry().right(), list->BtnPlay->geometry().left());
+            const int right = list->PnlButtons->width();
+            EXPECT_EQ(right - list->LblPos->geometry().right() - 1, 9);
+            EXPECT_EQ(list->LblPos->geometry().left() - list->LblPlayPos->geometry().right() - 1, 12);
+            EXPECT_EQ(right - list->BtnStop->geometry().right() - 1, 9);
+            EXPECT_EQ(list->BtnStop->geometry().left() - list->BtnPlay->geometry().right() - 1, 6);
+            EXPECT_GT(list->LisPlayList->height(), 0);
+            list->close();
         }
-        EXPECT_LE(list->BtnClear->geometry().right(), list->BtnPlay->geometry().left());
-        const int right = list->PnlButtons->width();
-        EXPECT_EQ(right - list->LblPos->geometry().right() - 1, 9);
-        EXPECT_EQ(list->LblPos->geometry().left() - list->LblPlayPos->geometry().right() - 1, 12);
-        EXPECT_EQ(right - list->BtnStop->geometry().right() - 1, 9);
-        EXPECT_EQ(list->BtnStop->geometry().left() - list->BtnPlay->geometry().right() - 1, 6);
-        EXPECT_GT(list->LisPlayList->height(), 0);
-        list->close();
     }
 }
 } // namespace

@@ -37,7 +37,8 @@ TEST(InterfaceTexts, TableShape)
             || row.target == TextTarget::ColumnTitle)
             EXPECT_STRNE(row.control, "") << row.key;
     }
-    EXPECT_EQ(kept["FrmMain"], 20 + 6);
+    // Two beyond the described ones: the offer of recordings left unsaved and its Discard button.
+    EXPECT_EQ(kept["FrmMain"], 20 + 6 + 2);
     EXPECT_EQ(kept["FrmChild"], 8);
     EXPECT_EQ(kept["FrmOpt"], 2);
     EXPECT_EQ(kept["FrmConv"], 4 + 3);

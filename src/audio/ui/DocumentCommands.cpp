@@ -4,13 +4,18 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/BackgroundEncoder.h"
+#include "audio/RecordNextNames.h"
 #include "audio/ui/DocumentHost.h"
+#include "audio/ui/SoundViews.h"
 #include "audio/ui/TFrmAudio.h"
+#include "files/FileTools.h"
 #include "files/TypeLists.h"
 #include "presentation/ui/AppContext.h"
 #include "storage/OptionsView.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -127,7 +132,98 @@ void DocumentCommands::MenRecordNextClick()
 
 void DocumentCommands::RecordNext(TFrmAudio *d)
 {
-    Q_UNUSED(d);
+    AudioDocument &document = d->document();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString dateFolder = DocumentState::DateFolder(m_context.projectFolder(), now);
+    CreateFolder(dateFolder);
+    if (!document.DeviceOpen)
+        return;
+    // A project folder removed while recording comes back, so that the series can go on.
+    CreateFolder(m_context.projectFolder());
+    CreateFolder(dateFolder);
+    if (DocumentState::RecordingName(document.DocumentFile).isEmpty())
+        document.DocumentFile = AutomaticName(now);
+    MediaDevice *device = document.device();
+    if (device->fileName() != document.DocumentFile)
+        device->setFileName(document.DocumentFile);
+
+    // Only a running recording is carried on: after a Stop the next one begins now.
+    const bool recording = device->mode() == MediaDevice::Mode::Recording;
+    QElapsedTimer handedOverAt;
+    handedOverAt.start();
+    device->setWait(false);
+    Stop(d);
+    if (device->mode() == MediaDevice::Mode::Recording)
+        return; // the device refused to stop (and said so): the recording goes on in d
+    QString why;
+    StartNextRecording(recording ? device->handOver() : HandOver(), recording ? handedOverAt : QElapsedTimer(), &why);
+    // After the next recording has started, so that the disk holds nothing up; a failure is
+    // shown by d's window, and d keeps its take.
+    document.saveWithNotice();
+    if (!why.isEmpty())
+        RecordNextFailed(why);
+}
+
+TFrmAudio *DocumentCommands::StartNextRecording(const HandOver &from, const QElapsedTimer &since, QString *why)
+{
+    const auto taken = [this](const QString &name) { return RecordingNameTaken(name); };
+    const QString automatic = DocumentState::FreeName(
+        DocumentState::AutomaticName(m_context.projectFolder(), m_context.options().autoSuffix(),
+                                     QDateTime::currentDateTime()),
+        taken);
+    TFrmAudio *next = m_host.NewDocumentWindow(automatic);
+    const QString line = m_host.TakePoolName(m_context.options().useFilePool());
+    const NextRecordingName name = NameNextRecording(automatic, line, taken);
+    if (name.poolLineUnusable) {
+        *why = QCoreApplication::translate("DocumentCommands",
+                                           "The name \"%1\" from the filename pool cannot be a file name; "
+                                           "the recording goes on as \"%2\".")
+                   .arg(line, FileNameOf(name.file));
+    }
+    AudioDocument &document = next->document();
+    document.DocumentFile = name.file;
+    document.WorkingFile = name.file;
+    next->setWindowTitle(FileNameOf(name.file));
+    // The new recording reports its own failure ("Recording failed.").
+    RecordFrom(next, from, since);
+    return next;
+}
+
+bool DocumentCommands::RecordingNameTaken(const QString &name) const
+{
+    if (QFileInfo::exists(name))
+        return true;
+    for (const TFrmAudio *d : m_host.documentWindows()) {
+        if (d->document().DocumentFile == name)
+            return true;
+    }
+    // Its MP3 would replace the one of an earlier recording of the same name.
+    return m_context.options().autoMP3()
+           && QFileInfo::exists(PathWithoutExtension(name) + QStringLiteral(".mp3"));
+}
+
+void DocumentCommands::RecordNextSaved(TFrmAudio *d)
+{
+    if (m_context.options().autoMP3())
+        StartBackgroundMp3(d->document().DocumentFile);
+}
+
+void DocumentCommands::StartBackgroundMp3(const QString &wav)
+{
+    // A sound that is no WAV is left alone: the encoder refuses it, as its MP3 would be itself.
+    const OptionsView &options = m_context.options();
+    m_encoder.startMp3Encoding(wav, options.id3Artist(), options.id3Album(), options.id3Year(),
+                               options.mp3Bitrate());
+}
+
+void DocumentCommands::RecordNextFailed(const QString &reason)
+{
+    if (m_showingRecordNextFailure)
+        return;
+    m_showingRecordNextFailure = true;
+    m_context.ShowMessageDialog(m_context.keptTexts().recordNextFailed, DialogKind::Error, DialogButton::OK,
+                                reason);
+    m_showingRecordNextFailure = false;
 }
 
 void DocumentCommands::ShowPlayButtonFor(TFrmAudio *d, bool playing)
@@ -140,6 +236,9 @@ void DocumentCommands::ShowPlayButtonFor(TFrmAudio *d, bool playing)
 
 void DocumentCommands::Play(TFrmAudio *d)
 {
+    // A take in progress is not cut short by Play; like Pause, Play waits for Stop.
+    if (d->document().playRefused())
+        return;
     d->LblPercent->show();
     // A failure is shown by the window; the document is stopped then.
     if (!d->document().play(d->TrbPosition->value(), d->TrbStartPos->value(), d->TrbEndPos->value()))
@@ -183,6 +282,8 @@ void DocumentCommands::Stop(TFrmAudio *d)
     d->TrbEndPos->setValue(d->TrbEndPos->maximum());
     d->LblPos->setText(m_context.TimeLabelText(qint32(qMin<qint64>(length, std::numeric_limits<qint32>::max()))));
     d->LblPlayPos->setText(m_context.TimeLabelText(0));
+    d->PnlMeter->showLevels(nullptr, 0, 0);
+    d->PnlWave->showFile(document.device()->soundPath(), length);
 }
 
 void DocumentCommands::Record(TFrmAudio *d)
@@ -191,15 +292,27 @@ void DocumentCommands::Record(TFrmAudio *d)
     // without asking, and one whose save failed stays.
     if (!d->QuerySaveChanges())
         return;
+    RecordFrom(d, HandOver(), QElapsedTimer());
+}
+
+bool DocumentCommands::RecordFrom(TFrmAudio *d, const HandOver &from, const QElapsedTimer &since)
+{
     // Left running, the playback timer would take the fresh recording for a finished playback.
     d->TimPlay->stop();
     d->LblPercent->hide();
     ShowPlayButtonFor(d, false);
-    if (!d->document().record()) {
+    if (!d->document().record(from)) {
         d->TimRecord->stop();
-        return;
+        return false;
     }
-    d->StartRecordTimer();
+    // The position shown belongs to the last playback; a recording runs from 0.
+    d->PrbPosition->setValue(0);
+    d->document().UpdatingPosition = true;
+    d->TrbPosition->setValue(0);
+    d->document().UpdatingPosition = false;
+    d->LblPlayPos->setText(m_context.TimeLabelText(0));
+    d->StartRecordTimer(since);
+    return true;
 }
 
 bool DocumentCommands::SaveDocument(TFrmAudio *d)

@@ -13,6 +13,7 @@ class AudioEngine;
 class BackgroundEncoder;
 class DocumentHost;
 class QDateTime;
+class QElapsedTimer;
 class TFrmAudio;
 
 /// The commands that create audio documents and move them between stopped, playing, paused
@@ -56,7 +57,18 @@ public:
     void Pause(TFrmAudio *d);
     void Stop(TFrmAudio *d);
     void Record(TFrmAudio *d);
+    /// Ends d's recording and starts the next one in a new document, which becomes the active
+    /// one and begins at the very sample where d's ended; then saves d in the background,
+    /// closes it once saved when "Close files automatically" is on, and with "Create MP3s" on
+    /// encodes its WAV to MP3. Nothing beyond the date folder for a document whose device is
+    /// not open.
     void RecordNext(TFrmAudio *d);
+    /// Shows "Record next failed." with the reason; one such message at a time, so a series
+    /// that goes on by the limit does not pile them up while nobody answers.
+    void RecordNextFailed(const QString &reason);
+    /// The device has confirmed the save of d, a finished recording of a series: with "Create
+    /// MP3s" on, its WAV goes to the MP3 encoder.
+    void RecordNextSaved(TFrmAudio *d);
     /// Writes a WAV document through its device; false after a reported failure.
     bool SaveDocument(TFrmAudio *d);
 
@@ -66,9 +78,22 @@ public:
     void ShowPlayButtonFor(TFrmAudio *d, bool playing);
 
 private:
+    /// Record's steps after the question about an unsaved take: records into d, from the
+    /// hand-over's sample, its time counted from since when that is valid.
+    bool RecordFrom(TFrmAudio *d, const HandOver &from, const QElapsedTimer &since);
+    /// Creates the next document of a series under its name and starts its recording, taken
+    /// over from from; why tells what the user should hear about the name.
+    TFrmAudio *StartNextRecording(const HandOver &from, const QElapsedTimer &since, QString *why);
+    /// Whether the next recording of a series may not take name: a file is there, a document
+    /// holds it, or, with "Create MP3s" on, the MP3 it would become is there.
+    bool RecordingNameTaken(const QString &name) const;
+    /// The background MP3 of a finished recording, with the options' tags and bitrate.
+    void StartBackgroundMp3(const QString &wav);
+
     AppContext &m_context;
     DocumentHost &m_host;
     AudioEngine &m_engine;
     BackgroundEncoder &m_encoder;
     std::unique_ptr<DocumentEnvironment> m_environment;
+    bool m_showingRecordNextFailure = false;
 };

@@ -31,4 +31,7 @@ public:
     virtual void ShowPlayButton(bool playing) = 0;
     /// Puts a path into the recent-files menu: at the top, or below the items already there.
     virtual void AddRecentFile(const QString &path, bool atTop) = 0;
+    /// Takes the top line off the filename pool for the next recording of a series, when use
+    /// is set and the pool offers one (an empty top line blocks it); empty otherwise.
+    virtual QString TakePoolName(bool use) = 0;
 };

@@ -5,6 +5,7 @@
 #include "audio/MediaDevice.h"
 #include "audio/ui/DocumentCommands.h"
 #include "audio/ui/DocumentHost.h"
+#include "audio/ui/SoundViews.h"
 #include "files/TypeLists.h"
 #include "presentation/ui/AppContext.h"
 #include "presentation/ui/Named.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -89,6 +91,15 @@ TFrmAudio::TFrmAudio(AppContext &context, DocumentCommands &commands)
         const QFontMetrics metrics = label->fontMetrics();
         const QString widest = label == LblPercent ? QStringLiteral("10000 %") : QStringLiteral("0000:00:00.000");
         label->setFixedSize(metrics.horizontalAdvance(widest) + 2, metrics.height());
+    }
+    // The designed sizes around captions are the least: the marker areas and the panels with
+    // captions grow where the texts need more in the window's font, which a document keeps.
+    for (QWidget *panel : {PnlStartPos, PnlEndPos, PnlBottom}) {
+        if (panel != PnlBottom) {
+            QWidget *area = panel->findChild<QLabel *>()->parentWidget();
+            area->setFixedWidth(qMax(area->minimumWidth(), area->sizeHint().width()));
+        }
+        panel->setFixedHeight(qMax(panel->minimumHeight(), panel->sizeHint().height()));
     }
 
     auto *frame = qobject_cast<QMainWindow *>(m_context.mainWindow());
@@ -157,6 +168,9 @@ void TFrmAudio::buildWindow()
     auto *positionLayout = new QHBoxLayout(PnlPosition);
     positionLayout->setContentsMargins(0, 0, 0, 0);
     positionLayout->addWidget(TrbPosition);
+    PnlWave = new WaveformView(ImgMain, TrbPosition, TrbStartPos, TrbEndPos);
+    PnlWave->setObjectName(QStringLiteral("PnlWave"));
+    ImgMain->installEventFilter(this);
 
     PnlBottom = Named<QWidget>(content, "PnlBottom");
     PnlBottom->setFixedHeight(m_context.ScaleForScreen(52));
@@ -196,6 +210,11 @@ void TFrmAudio::buildWindow()
     bottomLayout->addLayout(pictures);
     bottomLayout->addSpacing(m_context.ScaleForScreen(8));
     bottomLayout->addLayout(times);
+    bottomLayout->addSpacing(m_context.ScaleForScreen(12));
+    PnlMeter = new LevelMeterView(PnlBottom);
+    PnlMeter->setObjectName(QStringLiteral("PnlMeter"));
+    PnlMeter->setFixedSize(m_context.ScaleForScreen(150), m_context.ScaleForScreen(20));
+    bottomLayout->addWidget(PnlMeter);
     bottomLayout->addStretch(1);
     bottomLayout->addWidget(LblPercent);
 
@@ -283,6 +302,9 @@ void TFrmAudio::showFailure(DocumentFailure what, const QString &reason)
         m_context.ShowMessageDialog(m_kept.failedToSave + m_document->DocumentFile, DialogKind::Error,
                                     DialogButton::OK, reason);
         break;
+    case DocumentFailure::RecordNext:
+        m_commands.RecordNextFailed(reason);
+        break;
     }
 }
 
@@ -296,6 +318,9 @@ void TFrmAudio::FormShow()
 {
     // The background, panel and marker pictures follow the theme in force.
     m_context.ShowDocumentPictures(this);
+    const SoundPalette colours = SoundPalette::FromTheme(m_context.picture(PicImgMain), m_context.picture(PicBtnPlay));
+    PnlMeter->setPalette(colours);
+    PnlWave->setPalette(colours);
 }
 
 void TFrmAudio::FormActivate()
@@ -307,6 +332,8 @@ bool TFrmAudio::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PnlBottom && event->type() == QEvent::Resize)
         ImgPanel->setGeometry(PnlBottom->rect());
+    if (watched == ImgMain && event->type() == QEvent::Resize)
+        PnlWave->setGeometry(ImgMain->rect());
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
@@ -326,6 +353,7 @@ void TFrmAudio::TimPlayTimer()
     case PlaybackStep::Ended:
         break;
     }
+    showLevels();
     PrbPosition->setValue(clampToInt(step.position));
     m_document->UpdatingPosition = true;
     TrbPosition->setValue(clampToInt(step.position));
@@ -356,16 +384,35 @@ void TFrmAudio::TimRecordTimer()
         return;
     }
     LblPos->setText(m_context.TimeLabelText(m_document->RecordedMs));
-    if (step.kind == RecordStep::LimitReached) {
-        m_commands.Stop(this);
+    PnlWave->addLive(showLevels(), MdpMedia->length());
+    // Record next stops the recording itself, without waiting for its last sound to come in,
+    // so that the next file begins at the sample where this one reached the limit.
+    if (step.kind == RecordStep::LimitReached)
         m_commands.RecordNext(this);
-    }
 }
 
-void TFrmAudio::StartRecordTimer()
+float TFrmAudio::showLevels()
+{
+    float peaks[LevelTap::MaxChannels];
+    const int channels = MdpMedia->takeLevels(peaks, LevelTap::MaxChannels);
+    if (!m_meterClock.isValid())
+        m_meterClock.start();
+    PnlMeter->showLevels(peaks, channels, m_meterClock.elapsed());
+    float highest = 0;
+    for (int c = 0; c < channels; ++c)
+        highest = std::max(highest, peaks[c]);
+    return highest;
+}
+
+void TFrmAudio::StartRecordTimer(const QElapsedTimer &since)
 {
     m_document->RecordedMs = 0;
-    m_recordClock.start();
+    if (since.isValid())
+        m_recordClock = since;
+    else
+        m_recordClock.start();
+    PnlMeter->showLevels(nullptr, 0, 0);
+    PnlWave->startLive(MdpMedia->sampleRate());
     TimRecord->start();
 }
 
@@ -395,6 +442,7 @@ void TFrmAudio::TrbPositionChange()
 
 void TFrmAudio::MdpMediaNotify()
 {
+    m_commands.RecordNextSaved(this);
     if (m_context.options().autoClose())
         close();
 }
@@ -446,7 +494,8 @@ bool TFrmAudio::FormCloseQuery()
 
 bool TFrmAudio::QuerySaveChanges()
 {
-    if (!m_document->Modified)
+    // A take that Record next is saving has nothing to decide: closing lets the save end.
+    if (!m_document->Modified || m_document->AwaitingSaveNotice)
         return true;
     const int answer = m_context.ShowMessageDialog(m_kept.saveChanges + m_document->DocumentFile,
                                                    DialogKind::Confirmation,

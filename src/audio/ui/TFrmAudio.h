@@ -9,6 +9,8 @@
 
 class AppContext;
 class DocumentCommands;
+class LevelMeterView;
+class WaveformView;
 class MediaDevice;
 class QLabel;
 class QProgressBar;
@@ -54,8 +56,9 @@ public:
     /// Cancel keeps it (false). True without asking when nothing is unsaved.
     bool QuerySaveChanges();
 
-    /// Starts counting a new recording's time from 0.
-    void StartRecordTimer();
+    /// Starts counting a new recording's time from 0, or, for a recording taken over from
+    /// another at the moment since was started, from that moment: its first sample.
+    void StartRecordTimer(const QElapsedTimer &since = QElapsedTimer());
 
     const DocumentKeptTexts &keptTexts() const { return m_kept; }
     /// Filter text of the save dialog, built at creation.
@@ -90,13 +93,15 @@ public:
     QLabel *LblTotLength = nullptr;
     QLabel *LblPos = nullptr;
     QLabel *LblPercent = nullptr;
+    LevelMeterView *PnlMeter = nullptr; ///< peak levels while recording or playing
+    WaveformView *PnlWave = nullptr;    ///< the sound's waveform over ImgMain
 
 public slots:
     void TimPlayTimer();
     void TimRecordTimer();
     void TrbPositionChange();
-    /// The device's notice of the save Record next started has been taken in: with "Close
-    /// files automatically" on, the window closes.
+    /// The device's notice of the save Record next started has been taken in: the MP3 is
+    /// started when asked for, and with "Close files automatically" on, the window closes.
     void MdpMediaNotify();
     void TrbStartPosChange();
     void TrbEndPosChange();
@@ -124,6 +129,8 @@ private:
     void showPlayMode(int mode);
     /// Tells the user about a command of the document that failed.
     void showFailure(DocumentFailure what, const QString &reason);
+    /// Takes the device's peaks of this tick to the meter; returns the highest.
+    float showLevels();
 
     AppContext &m_context;
     DocumentCommands &m_commands;
@@ -131,4 +138,5 @@ private:
     DocumentKeptTexts m_kept;
     QString m_saveFilter;
     QElapsedTimer m_recordClock;
+    QElapsedTimer m_meterClock;
 };

@@ -13,6 +13,7 @@
 #include "files/FileTools.h"
 #include "files/TypeLists.h"
 #include "presentation/ui/AppContext.h"
+#include "presentation/ui/CaptionWidth.h"
 #include "presentation/ui/Named.h"
 #include "storage/AppFolders.h"
 
@@ -135,6 +136,7 @@ TFrmConvert::TFrmConvert(AppContext &context)
     setWindowTitle(QStringLiteral("Pellmore Wavorin - Audio converter"));
     setModal(true);
     resize(700, 500);
+    // The designed size is the least; FormResize makes it more where the captions need it.
     setMinimumSize(700, 500);
     setAcceptDrops(true);
 
@@ -365,6 +367,9 @@ void TFrmConvert::resizeEvent(QResizeEvent *event)
 void TFrmConvert::FormResize()
 {
     auto s = [this](int n) { return m_context.ScaleForScreen(n); };
+    // Designed widths and places are the least; a caption that needs more in the language and
+    // font in use moves what follows it, and the window's smallest size grows to hold it all.
+    auto fit = [](QWidget *c, int designed) { return AtLeastCaption(c, designed); };
     const int w = width();
     const int h = height();
     const int middle = w / 2;
@@ -372,109 +377,115 @@ void TFrmConvert::FormResize()
     const int labelHeight = LblFiles->sizeHint().height();
     const int editHeight = EdtFileName->sizeHint().height();
     const int comboHeight = CbbTargetDir->sizeHint().height();
+    int neededWidth = 0;
     auto labelAt = [&](QLabel *l, int x, int bottom, int right = -1) {
         const int width = right < 0 ? l->sizeHint().width() : right - x;
         l->setGeometry(x, bottom - labelHeight, width, labelHeight);
+        neededWidth = qMax(neededWidth, x + l->sizeHint().width() + (right < 0 ? s(8) : w - right));
     };
     auto placeBottom = [](QWidget *c, int x, int bottom, int width, int height) {
         c->setGeometry(x, bottom - height, width, height);
     };
+    // A label with its field at their designed places, or the field further right when the
+    // label needs the room; returns the field's right edge.
+    auto labelled = [&](QLabel *l, int labelX, int labelBottom, QWidget *field, int fieldX, int fieldBottom,
+                        int fieldWidth, int fieldHeight) {
+        labelAt(l, labelX, labelBottom);
+        const int x = qMax(fieldX, labelX + l->sizeHint().width() + s(4));
+        placeBottom(field, x, fieldBottom, fieldWidth, fieldHeight);
+        return x + fieldWidth;
+    };
 
     // Bottom row.
     const int buttonTop = h - s(3) - buttonHeight;
-    // Buttons keep their designed widths unless a language's text needs more.
-    auto wide = [&](QPushButton *b, int designed) {
-        return qMax(designed, b->fontMetrics().horizontalAdvance(b->text()) + s(14));
-    };
-    const int exitWidth = wide(BtnExit, s(75));
+    const int exitWidth = fit(BtnExit, s(75));
+    const int convertWidth = fit(BtnConvert, s(100));
+    const int okWidth = fit(BtnOK, s(100));
     BtnExit->setGeometry(w - s(3) - exitWidth, buttonTop, exitWidth, buttonHeight);
-    BtnConvert->setGeometry(middle + s(3), buttonTop, qMin(wide(BtnConvert, s(100)), BtnExit->x() - s(6) - middle),
-                            buttonHeight);
-    const int okWidth = wide(BtnOK, s(100));
+    BtnConvert->setGeometry(middle + s(3), buttonTop, convertWidth, buttonHeight);
     BtnOK->setGeometry(middle - s(3) - okWidth, buttonTop, okWidth, buttonHeight);
     ChkAutoClose->setGeometry(s(8), buttonTop, qMin(ChkAutoClose->sizeHint().width(), BtnOK->x() - s(16)),
                               ChkAutoClose->sizeHint().height());
+    neededWidth = std::max({neededWidth, 2 * (s(8) + ChkAutoClose->sizeHint().width() + s(8) + okWidth + s(3)),
+                        2 * (s(3) + convertWidth + s(6) + exitWidth + s(3))});
     PnlBackground->setGeometry(0, 0, w, buttonTop - s(3));
 
     // Tags: each label beside its field, both lined up above the bottom row.
     const int fieldBottom = buttonTop - s(7);
     const int tagLabelBottom = buttonTop - s(10);
-    labelAt(LblBitrate, s(8), tagLabelBottom);
-    labelAt(LblArtist, s(130), tagLabelBottom);
-    labelAt(LblAlbum, s(340), tagLabelBottom);
-    labelAt(LblYear, s(546), tagLabelBottom);
-    // A field starts at its designed place, or after its label when the label is longer; its
-    // right edge stays where it was designed.
-    auto fieldAfter = [&](QWidget *field, QLabel *label, int x, int width, int height) {
-        const int start = qMax(x, label->x() + label->width() + s(4));
-        placeBottom(field, start, fieldBottom, qMax(s(24), x + width - start), height);
-    };
-    fieldAfter(CbbBitrate, LblBitrate, s(56), s(64), comboHeight);
-    fieldAfter(EdtArtist, LblArtist, s(176), s(150), editHeight);
-    fieldAfter(EdtAlbum, LblAlbum, s(386), s(150), editHeight);
-    fieldAfter(EdtYear, LblYear, s(590), s(56), editHeight);
+    int right = labelled(LblBitrate, s(8), tagLabelBottom, CbbBitrate, s(56), fieldBottom, s(64), comboHeight);
+    right = labelled(LblArtist, qMax(s(130), right + s(10)), tagLabelBottom, EdtArtist, s(176), fieldBottom,
+                     s(150), editHeight);
+    right = labelled(LblAlbum, qMax(s(340), right + s(14)), tagLabelBottom, EdtAlbum, s(386), fieldBottom,
+                     s(150), editHeight);
+    right = labelled(LblYear, qMax(s(546), right + s(10)), tagLabelBottom, EdtYear, s(590), fieldBottom, s(56),
+                     editHeight);
+    neededWidth = qMax(neededWidth, right + s(8));
     labelAt(LblID3Tags, s(8), CbbBitrate->y() - s(2), w - s(1));
 
     // Target folder.
     const int id3Top = LblID3Tags->y();
     labelAt(LblTargetDir, s(8), id3Top - s(15));
-    const int targetWidth = wide(BtnTarget, s(75));
+    const int targetWidth = fit(BtnTarget, s(75));
     placeBottom(BtnTarget, w - s(6) - targetWidth, id3Top - s(7), targetWidth, buttonHeight);
-    const int dirLeft = s(100);
+    const int dirLeft = qMax(s(100), s(8) + LblTargetDir->sizeHint().width() + s(6));
     placeBottom(CbbTargetDir, dirLeft, id3Top - s(7), qMax(0, BtnTarget->x() - s(6) - dirLeft), comboHeight);
+    neededWidth = qMax(neededWidth, dirLeft + s(100) + s(6) + targetWidth + s(6));
 
     // Pattern.
     labelAt(LblReplace, s(8), CbbTargetDir->y() - s(6));
     const int replaceTop = LblReplace->y();
-    labelAt(LblFileName, s(8), replaceTop - s(9));
-    labelAt(LblDigits, s(330), replaceTop - s(9));
-    const int nameLeft = qMax(s(70), LblFileName->x() + LblFileName->width() + s(4));
-    placeBottom(EdtFileName, nameLeft, replaceTop - s(6), s(320) - nameLeft, editHeight);
-    const int digitsLeft = qMax(s(380), LblDigits->x() + LblDigits->width() + s(4));
-    placeBottom(EdtDigits, digitsLeft, replaceTop - s(6), s(30), editHeight);
+    right = labelled(LblFileName, s(8), replaceTop - s(9), EdtFileName, s(70), replaceTop - s(6), s(250),
+                     editHeight);
+    right = labelled(LblDigits, qMax(s(330), right + s(10)), replaceTop - s(9), EdtDigits, s(380),
+                     replaceTop - s(6), s(30), editHeight);
+    neededWidth = qMax(neededWidth, right + s(8));
 
-    // The list and the options beside it.
+    // The options on the left, as wide as their widest caption, and the list beside them.
+    int column = s(180);
+    for (QWidget *c : std::initializer_list<QWidget *>{LblTargetFormat, ChbDeleteSource, ChbConverter,
+                                                       ChbFilePool, LblParallel, BtnFilenamePool, BtnPreview})
+        column = qMax(column, fit(c, 0));
     const int listBottom = EdtFileName->y() - s(3);
-    const int left = s(196);
+    const int left = s(8) + column + s(8);
     labelAt(LblFiles, left, s(8) + labelHeight, w - s(1));
-    const int rowTop = s(26);
-    const int downWidth = wide(BtnDown, s(60));
-    const int upWidth = wide(BtnUp, s(60));
-    BtnDown->setGeometry(w - s(3) - downWidth, rowTop, downWidth, buttonHeight);
-    BtnUp->setGeometry(BtnDown->x() - s(3) - upWidth, rowTop, upWidth, buttonHeight);
-    // The row of list buttons: each as wide as its text needs, at least 75, and all of them
-    // narrower alike when the texts of a language would reach the up and down buttons.
-    const QList<QPushButton *> listButtons = {BtnAdd, BtnAddFolder, BtnRemove, BtnRemoveAll};
-    QList<int> widths;
-    int needed = 0;
-    for (QPushButton *b : listButtons) {
-        widths << wide(b, s(75));
-        needed += widths.last() + s(4);
-    }
-    const int room = BtnUp->x() - s(6) - left;
+    const int rowTop = qMax(s(26), s(8) + labelHeight + s(3));
     int x = left;
-    for (int i = 0; i < listButtons.size(); ++i) {
-        const int width = needed > room ? widths.at(i) * room / needed : widths.at(i);
-        listButtons.at(i)->setGeometry(x, rowTop, width, buttonHeight);
+    for (QPushButton *b : {BtnAdd, BtnAddFolder, BtnRemove, BtnRemoveAll}) {
+        const int width = fit(b, s(75));
+        b->setGeometry(x, rowTop, width, buttonHeight);
         x += width + s(4);
     }
+    const int downWidth = fit(BtnDown, s(60));
+    const int upWidth = fit(BtnUp, s(60));
+    BtnDown->setGeometry(w - s(3) - downWidth, rowTop, downWidth, buttonHeight);
+    BtnUp->setGeometry(BtnDown->x() - s(3) - upWidth, rowTop, upWidth, buttonHeight);
+    neededWidth = qMax(neededWidth, x + s(6) + upWidth + s(3) + downWidth + s(3));
     const int listTop = rowTop + buttonHeight + s(6);
     LisFiles->setGeometry(left, listTop, qMax(0, w - s(6) - left), qMax(0, listBottom - listTop));
 
     labelAt(LblTargetFormat, s(8), s(8) + labelHeight);
-    CbbTargetFormat->setGeometry(s(8), rowTop, s(180), comboHeight);
+    CbbTargetFormat->setGeometry(s(8), rowTop, column, comboHeight);
     int y = rowTop + comboHeight + s(10);
     for (QCheckBox *box : {ChbDeleteSource, ChbConverter, ChbFilePool}) {
-        box->setGeometry(s(8), y, s(180), box->sizeHint().height());
+        box->setGeometry(s(8), y, column, box->sizeHint().height());
         y += box->sizeHint().height() + s(6);
     }
     // Parallel conversions: the label on its own line, as its text is long in some languages.
     y += s(4);
-    LblParallel->setGeometry(s(8), y, s(180), labelHeight);
+    LblParallel->setGeometry(s(8), y, column, labelHeight);
     y += labelHeight + s(2);
     SpnParallel->setGeometry(s(8), y, s(64), SpnParallel->sizeHint().height());
-    placeBottom(BtnFilenamePool, s(8), listBottom, s(180), buttonHeight);
-    placeBottom(BtnPreview, s(8), BtnFilenamePool->y() - s(4), s(180), buttonHeight);
+    y += SpnParallel->sizeHint().height() + s(6);
+    placeBottom(BtnFilenamePool, s(8), listBottom, column, buttonHeight);
+    placeBottom(BtnPreview, s(8), BtnFilenamePool->y() - s(4), column, buttonHeight);
+
+    // Below the list and the options, everything keeps its distance from the bottom edge.
+    const int belowList = h - listBottom;
+    const int neededHeight = belowList + qMax(y + 2 * buttonHeight + s(4), listTop + s(40));
+    const QSize needed = QSize(700, 500).expandedTo(QSize(neededWidth, neededHeight));
+    if (minimumSize() != needed)
+        setMinimumSize(needed);
 }
 
 void TFrmConvert::AddSourceFile(const QString &path)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "converter/ui/TFrmFilePool.h"
 
+#include "presentation/ui/CaptionWidth.h"
 #include "presentation/ui/Named.h"
 #include "presentation/ui/AppContext.h"
 
@@ -94,10 +95,10 @@ void TFrmFilePool::FormResize()
     auto s = [this](int n) { return m_context.ScaleForScreen(n); };
     const int w = width();
     const int h = height();
-    const int buttonWidth = s(75);
     const int buttonHeight = qMax(s(25), BtnOK->sizeHint().height());
     const int top = h - s(3) - buttonHeight;
-    BtnOK->setGeometry(w / 2 - s(3) - buttonWidth, top, buttonWidth, buttonHeight);
-    BtnClear->setGeometry(w / 2 + s(3), top, buttonWidth, buttonHeight);
+    const int okWidth = AtLeastCaption(BtnOK, s(75));
+    BtnOK->setGeometry(w / 2 - s(3) - okWidth, top, okWidth, buttonHeight);
+    BtnClear->setGeometry(w / 2 + s(3), top, AtLeastCaption(BtnClear, s(75)), buttonHeight);
     MemPool->setGeometry(0, 0, w, top - s(3));
 }

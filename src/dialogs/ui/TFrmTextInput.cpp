@@ -53,5 +53,7 @@ void TFrmTextInput::showEvent(QShowEvent *event)
 {
     // The button texts, then the main window's font; caption, prompt and value are the caller's.
     m_context.ApplySection(this, QStringLiteral("FrmInput"));
+    // Fixed, at the designed size or the one the prompt and the buttons need in this font.
+    setFixedSize(QSize(360, 140).expandedTo(sizeHint()));
     QDialog::showEvent(event);
 }

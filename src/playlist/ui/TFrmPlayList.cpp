@@ -7,6 +7,7 @@
 #include "playlist/PlayListRules.h"
 #include "presentation/TimeText.h"
 #include "presentation/ui/AppContext.h"
+#include "presentation/ui/CaptionWidth.h"
 #include "presentation/ui/Named.h"
 
 #include <QDragEnterEvent>
@@ -43,7 +44,8 @@ TFrmPlayList::TFrmPlayList(AppContext &context, PlayListPlayer &player)
     setWindowTitle(QStringLiteral("Playlist"));
     setModal(true);
     setAcceptDrops(true);
-    setMinimumSize(400, 150);
+    // Down to 400 x 150, unless the buttons' texts in this language and font need more.
+    KeepMinimumForCaptions(this, QSize(400, 150));
     resize(560, 360);
 
     LisPlayList = Named<QTreeWidget>(this, "LisPlayList");
@@ -129,8 +131,6 @@ TFrmPlayList::TFrmPlayList(AppContext &context, PlayListPlayer &player)
 void TFrmPlayList::showEvent(QShowEvent *event)
 {
     m_kept = m_context.ApplySection(this, QStringLiteral("FrmPlay"));
-    // Down to 400 x 150, unless the buttons' texts in this language and font need more.
-    setMinimumSize(layout()->minimumSize().expandedTo(QSize(400, 150)));
     QDialog::showEvent(event);
 }
 

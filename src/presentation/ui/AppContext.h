@@ -23,14 +23,15 @@ enum class DialogKind { Warning = 0, Error = 1, Information = 2, Confirmation = 
 namespace DialogButton {
 enum : unsigned {
     Yes = 1u << 0, No = 1u << 1, OK = 1u << 2, Cancel = 1u << 3, Abort = 1u << 4, Retry = 1u << 5,
-    Ignore = 1u << 6, All = 1u << 7, NoToAll = 1u << 8, YesToAll = 1u << 9, Help = 1u << 10
+    Ignore = 1u << 6, All = 1u << 7, NoToAll = 1u << 8, YesToAll = 1u << 9, Help = 1u << 10,
+    Discard = 1u << 11
 };
 }
 
 /// Answers of a message dialog.
 namespace DialogAnswer {
 enum : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, All = 8,
-             NoToAll = 9, YesToAll = 10 };
+             NoToAll = 9, YesToAll = 10, Discard = 11 };
 }
 
 /// Texts the main window looks up once, when the language is applied, and keeps for the
@@ -45,6 +46,8 @@ struct MainKeptTexts
     QString playbackFailed, pauseFailed, stopFailed, recordFailed, recordNextFailed;
     QString audioFiles;       ///< "FrmMain.m_aMAudioFiles"
     QString yes, no, yesToAll, noToAll, cancel;
+    QString discard;          ///< "FrmMain.m_aMDiscard": the button that deletes a file
+    QString leftRecording;    ///< "FrmMain.m_aMLeftRecording", with %s for the file and the length
     QString warning, error, information, confirmation;
 };
 

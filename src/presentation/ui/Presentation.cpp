@@ -37,6 +37,8 @@ const struct
     {"FrmMain.m_aMYesToAll", &MainKeptTexts::yesToAll},
     {"FrmMain.m_aMNoToAll", &MainKeptTexts::noToAll},
     {"FrmMain.m_aMCancel", &MainKeptTexts::cancel},
+    {"FrmMain.m_aMDiscard", &MainKeptTexts::discard},
+    {"FrmMain.m_aMLeftRecording", &MainKeptTexts::leftRecording},
     {"FrmMain.m_aMWarning", &MainKeptTexts::warning},
     {"FrmMain.m_aMError", &MainKeptTexts::error},
     {"FrmMain.m_aMInformation", &MainKeptTexts::information},
@@ -164,11 +166,6 @@ void Presentation::ApplyLanguage(const QString &file)
             button->setText(item->text());
             button->setToolTip(button->text());
         }
-    }
-    // A translated caption wider than the designed button widens it rather than being cut.
-    for (const auto &g : kGlyphs) {
-        if (auto *button = controlOf<QToolButton>(m_window, g.button))
-            button->setFixedWidth(qMax(button->minimumWidth(), button->sizeHint().width()));
     }
     AddShortcutTexts();
 }

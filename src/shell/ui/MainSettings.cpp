@@ -85,6 +85,8 @@ void TFrmMain::bindSettings()
                 AddRecentFile(path, false);
         },
         [this](AppSettings &s) { s.recentFiles = RecentFiles(); });
+    // Side files of unsaved recordings are looked for beside the recent documents.
+    b.bind([this](const AppSettings &s) { m_recentAtStart = s.recentFiles; }, [](AppSettings &) {});
 
     const QWidget *placed[kPlacementWindows] = {this, m_frmConvert, m_frmFilePool, m_frmPlayList};
     for (int i = 0; i < kPlacementWindows; ++i)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "shell/ui/MessageDialogs.h"
 
+#include "shell/ui/WindowTitles.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
@@ -62,6 +64,7 @@ int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, Dialo
         {DialogButton::NoToAll, QMessageBox::NoToAll, "NoToAll", DialogAnswer::NoToAll},
         {DialogButton::YesToAll, QMessageBox::YesToAll, "YesToAll", DialogAnswer::YesToAll},
         {DialogButton::Help, QMessageBox::Help, "Help", 0},
+        {DialogButton::Discard, QMessageBox::Discard, "Discard", DialogAnswer::Discard},
     };
     QHash<QAbstractButton *, int> answers;
     for (const Kind &k : kinds) {
@@ -74,6 +77,10 @@ int Show(QWidget *parent, const MainKeptTexts &texts, const QString &text, Dialo
         answers.insert(button, k.answer);
     }
     Translate(&box, texts, kind);
+    // A title of the program's own stays what it is, also when it is empty (before the language
+    // is applied); a custom dialog shows the one the platform gives.
+    if (kind != DialogKind::Custom)
+        KeepEmptyTitle(&box);
     CloseBoxAnswer closeBox;
     box.installEventFilter(&closeBox);
     box.exec();
@@ -97,6 +104,8 @@ void Translate(QMessageBox *dialog, const MainKeptTexts &texts, DialogKind kind)
             button->setText(texts.yesToAll);
         else if (name == QLatin1String("Cancel"))
             button->setText(texts.cancel);
+        else if (name == QLatin1String("Discard"))
+            button->setText(texts.discard);
     }
     switch (kind) {
     case DialogKind::Warning: dialog->setWindowTitle(texts.warning); break;

@@ -5,6 +5,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/BackgroundEncoder.h"
 #include "audio/ui/DocumentCommands.h"
+#include "audio/ui/LeftRecordingsOffer.h"
 #include "audio/ui/TFrmAudio.h"
 #include "converter/PendingConversions.h"
 #include "converter/ui/TFrmConvert.h"
@@ -20,6 +21,7 @@
 #include "shell/ui/MessageDialogs.h"
 #include "files/TemporaryFiles.h"
 #include "playlist/ui/TFrmPlayList.h"
+#include "presentation/ui/CaptionWidth.h"
 #include "presentation/ui/Desktop.h"
 #include "presentation/ui/Named.h"
 #include "shell/ui/PlayListDevice.h"
@@ -39,6 +41,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -116,14 +120,80 @@ void TFrmMain::setDesktop(std::unique_ptr<Desktop> desktop)
     m_desktop = std::move(desktop);
 }
 
+namespace {
+// A tool bar button of the designed size, or larger where its caption needs more in the
+// language and font in use.
+class ToolBarButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override
+    {
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+        return QSize(75, 64).expandedTo(QSize(caption.width() + 2 * frame + 4,
+                                              iconSize().height() + 4 + caption.height() + 2 * frame + 2));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// A document that needs more room for its captions asks its area for a new arrangement; the
+// area passes that on, so that the main window's smallest size follows.
+class DocumentNeeds : public QObject
+{
+public:
+    explicit DocumentNeeds(QMdiArea *area)
+        : QObject(area)
+        , m_area(area)
+    {
+        area->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            m_area->updateGeometry();
+        return false;
+    }
+
+private:
+    QMdiArea *m_area;
+};
+
+// The tab row: the designed height, or that of a tab in the font in use, with or without tabs.
+class TabRow : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+    QSize sizeHint() const override { return QSize(QTabBar::sizeHint().width(), rowHeight()); }
+    QSize minimumSizeHint() const override { return QSize(QTabBar::minimumSizeHint().width(), rowHeight()); }
+
+private:
+    int rowHeight() const
+    {
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.shape = shape();
+        option.text = QStringLiteral("Xg");
+        const int space = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
+        const QSize text(fontMetrics().horizontalAdvance(option.text),
+                         qMax(fontMetrics().height(), iconSize().height()) + space);
+        return qMax(25, style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, this).height());
+    }
+};
+} // namespace
+
 QToolButton *TFrmMain::makeToolButton(const char *name, const QString &caption)
 {
-    auto *button = Named<QToolButton>(PnlTop, name);
+    auto *button = Named<ToolBarButton>(PnlTop, name);
     button->setText(caption);
     button->setToolTip(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(75, 64);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setIconSize(QSize(42, 42));
     return button;
 }
@@ -148,7 +218,8 @@ void TFrmMain::buildWindow()
 {
     setWindowTitle(QStringLiteral("Pellmore Wavorin"));
     resize(650, 451);
-    setMinimumSize(566, 300);
+    // Or more, where the tool bar and the documents need it for their captions.
+    KeepMinimumForCaptions(this, QSize(566, 300));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(216, 216, 216));
     setPalette(palette);
@@ -159,13 +230,15 @@ void TFrmMain::buildWindow()
     layout->setSpacing(0);
 
     PnlTop = Named<QWidget>(central, "PnlTop");
-    PnlTop->setFixedHeight(70);
+    PnlTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ImgButtons = Named<QLabel>(PnlTop, "ImgButtons");
     ImgButtons->setScaledContents(true);
     ImgButtons->lower();
     auto *buttons = new QHBoxLayout(PnlTop);
     buttons->setContentsMargins(2, 3, 2, 3);
     buttons->setSpacing(0);
+    // The designed height of the tool bar is the least; larger captions make it higher.
+    buttons->addStrut(70 - 3 - 3);
     BtnOpen = makeToolButton("BtnOpen", QStringLiteral("Open"));
     BtnSave = makeToolButton("BtnSave", QStringLiteral("Save"));
     BtnStop = makeToolButton("BtnStop", QStringLiteral("Stop"));
@@ -181,8 +254,8 @@ void TFrmMain::buildWindow()
         buttons->addWidget(b);
     buttons->addStretch();
 
-    PgcWindows = Named<QTabBar>(central, "PgcWindows");
-    PgcWindows->setFixedHeight(25);
+    PgcWindows = Named<TabRow>(central, "PgcWindows");
+    PgcWindows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     PgcWindows->setExpanding(false);
     PgcWindows->setDrawBase(true);
     PgcWindows->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -193,6 +266,7 @@ void TFrmMain::buildWindow()
 
     MdiArea = Named<QMdiArea>(central, "MdiArea");
     MdiArea->setBackground(QColor(216, 216, 216));
+    new DocumentNeeds(MdiArea);
     layout->addWidget(PnlTop);
     layout->addWidget(PgcWindows);
     layout->addWidget(MdiArea, 1);
@@ -407,9 +481,22 @@ void TFrmMain::FormFirstShow()
     LoadLanguage(QString());
     MenNewClick();
 
-    if (m_frmOptions->launchConverter() || m_openConverter)
-        QTimer::singleShot(0, this, &TFrmMain::showConverterAtStart);
+    // Both ask modally, so they wait until the window is up, one after the other.
+    const bool converter = m_frmOptions->launchConverter() || m_openConverter;
+    QTimer::singleShot(0, this, [this, converter] {
+        OfferLeftRecordings();
+        if (converter)
+            showConverterAtStart();
+    });
     emit firstShowingFinished();
+}
+
+void TFrmMain::OfferLeftRecordings()
+{
+    const QList<LeftRecording> left =
+        LeftRecordings::Find(LeftRecordings::SearchFolders(m_projectFolder, m_recentAtStart));
+    if (!left.isEmpty())
+        ::OfferLeftRecordings(*m_documents, left);
 }
 
 void TFrmMain::showConverterAtStart()
@@ -476,6 +563,11 @@ void TFrmMain::MenSaveAsClick() {}
 void TFrmMain::MenRecentClick(QAction *item)
 {
     Q_UNUSED(item);
+}
+
+QString TFrmMain::TakePoolName(bool use)
+{
+    return ::TakePoolName(m_frmFilePool->namePool(), use);
 }
 
 bool TFrmMain::UpdatePendingConversions()

@@ -121,6 +121,7 @@ public:
 
     /// Puts a path into the recent-files menu: at the top, or below the items already there.
     void AddRecentFile(const QString &path, bool atTop) override;
+    QString TakePoolName(bool use) override;
     /// Full paths of the recent-files menu from the top.
     QStringList RecentFiles() const;
 
@@ -256,6 +257,9 @@ private:
     void createDialogs();
     void FormFirstShow();
     void showConverterAtStart();
+    /// Offers back the recordings a program left unsaved in the project folder's date folders
+    /// and beside the recent documents.
+    void OfferLeftRecordings();
     void bindSettings();
     void connectOptionsWindow();
 
@@ -265,6 +269,7 @@ private:
     bool m_firstShowingDone = false;
     bool m_toolCheckFailed = false;
     bool m_closing = false;
+    QStringList m_recentAtStart; ///< the recent documents of the settings file, for OfferLeftRecordings
     std::unique_ptr<Presentation> m_presentation;
     SettingsBinder m_settings;
     DocumentTabs *m_tabs = nullptr;
