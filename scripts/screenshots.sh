@@ -5,8 +5,9 @@
 #   <folder>/<window>-<language>[-large].png, e.g. main-English.png, converter-Deutsch-large.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
 # THEME "all" takes every shipped theme, named <window>-<language>[-large]-<theme>.png.
-# Windows: main (with both marker panels), options, converter, pool, status, playlist, input,
-# message, about, recording, recordnext. Each run uses a throw-away copy of the program folder
+# Windows: main (with both marker panels), options, converter, preview (the converter's
+# targets), pool, status (in the middle of a run), playlist, input, message, about, recording,
+# recordnext; WINDOWS="converter status" takes only those. Each run uses a throw-away copy of the program folder
 # and empty settings folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,7 +55,7 @@ for theme in "${themes[@]}"; do
       suffix="-large"
     fi
     for language in English Deutsch Francais; do
-      for window in main options converter pool status playlist input message about recording recordnext; do
+      for window in ${WINDOWS:-main options converter preview pool status playlist input message about recording recordnext}; do
         if [ ${#themes[@]} -gt 1 ]; then
           picture="$out/$window-$language$suffix-${theme%.wvthm}.png"
         else

@@ -25,12 +25,15 @@ QString joined(const QString &folder, const QString &name)
 
 // The source goes only when its target holds the complete result: the converter checked the
 // result's sound and the size it wrote, and the file must still be there with that size, and
-// not be the source.
+// not be the source. A source written to since it was copied holds what the result lacks, and
+// stays.
 bool targetComplete(const QString &source, const QString &target, const ConvertResult &result)
 {
     const QFileInfo written(target);
     if (!result.ok() || !written.isFile() || written.size() != result.targetSize
         || result.targetSize <= 0)
+        return false;
+    if (result.sourceIdentity.isEmpty() || FileIdentity(source) != result.sourceIdentity)
         return false;
     return written.canonicalFilePath() != QFileInfo(source).canonicalFilePath();
 }

@@ -223,7 +223,8 @@ public:
     /// The line as the terminal shows it.
     static QString Line(const RunProgress &p, const QString &file)
     {
-        QString line = QStringLiteral("[%1 of %2] %3").arg(p.started).arg(p.total).arg(ClockText(p.elapsedMs));
+        const int done = p.total > 0 ? p.finished * 100 / p.total : 0;
+        QString line = QStringLiteral("[%1 of %2, %3%] %4").arg(p.started).arg(p.total).arg(done).arg(ClockText(p.elapsedMs));
         if (p.remainingMs >= 0)
             line += QStringLiteral(", %1 left").arg(ClockText(p.remainingMs));
         return line + QStringLiteral("  ") + file;

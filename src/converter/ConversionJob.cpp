@@ -170,11 +170,15 @@ void ConversionJob::begin()
     // The claim, which goes at the end in any case, also takes the tools' output.
     m_claim = temp + stamp + QLatin1String(kClaim);
 
+    m_sourceIdentity = FileIdentity(source);
     if (FileCopy::CopyNew(source, m_copy) != 0) {
         if (sourceInfo.isFile() && lacksRoom(temp, sourceInfo.size()))
             return fail(ConvertFailure::CopyFailed, noSpace(temp));
         return fail(ConvertFailure::CopyFailed, QStringLiteral("cannot read the file"));
     }
+    // A source written to while it was copied may have left a copy of neither version.
+    if (FileIdentity(source) != m_sourceIdentity)
+        return fail(ConvertFailure::CopyFailed, QStringLiteral("the file changed while it was read"));
     // The tools take what they are given: lame reads any file named .wav as raw samples. So the
     // copy they are to read must be sound, and its length is what each output must match.
     probe(m_copy, &ConversionJob::sourceChecked);
@@ -319,6 +323,8 @@ void ConversionJob::toolEnded()
 {
     const ToolJob &tool = *m_tool;
     m_tool = nullptr;
+    if (!m_firstStage)
+        emit toolsDone();
     const QString temp = m_converter.tempFolder();
     if (tool.outcome() == ToolJob::Outcome::Stopped)
         return stageDone(failure(ConvertFailure::Stopped, QStringLiteral("stopped")));
@@ -405,6 +411,7 @@ void ConversionJob::targetReplaced(const FileResult &moved, qint64 expected)
     QFile::remove(m_claim);
     ConvertResult result;
     result.targetSize = sizeOf(target);
+    result.sourceIdentity = m_sourceIdentity;
     if (result.targetSize != expected)
         return finish(failure(ConvertFailure::TargetNotWritten, QStringLiteral("%1 is incomplete").arg(target)));
     finish(result);

@@ -67,6 +67,8 @@ public:
 signals:
     /// The job waits at its gate (see setGated()).
     void atGate();
+    /// The last tool has ended; what is left is to check its result and put it in place.
+    void toolsDone();
     /// The tools are done and the result checked; what is left is to put it in place.
     void resultVerified();
     void finished(const ConvertResult &result);
@@ -103,6 +105,7 @@ private:
     // Working files in the temporary folder, named by the call's stamp.
     QString m_copy, m_intermediate, m_output, m_claim;
     QString m_sourceExt, m_targetExt;
+    QByteArray m_sourceIdentity;
     AudioCheck m_sourceCheck;
     ConversionPlan m_plan;
     StepValues m_values;

@@ -70,7 +70,9 @@ void ConversionQueue::launch()
         item.job->setGated(true);
         ++m_preparing;
         connect(item.job, &ConversionJob::atGate, this, &ConversionQueue::openGate);
-        connect(item.job, &ConversionJob::resultVerified, this, [this, index] { releaseTurn(index); });
+        // The turn is the tools': the check of the last one's result, which takes a fraction of
+        // a tool's time, runs while the next file's tool starts.
+        connect(item.job, &ConversionJob::toolsDone, this, [this, index] { releaseTurn(index); });
         connect(item.job, &ConversionJob::finished, this,
                 [this, index](const ConvertResult &result) { itemDone(index, result); });
         item.job->start();

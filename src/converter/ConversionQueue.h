@@ -13,9 +13,9 @@
 /// signals: they begin in the order they were added, at most maxRunning() at a time with their
 /// tools running, and are reported in that order. As many as may run are prepared ahead (the
 /// copy into the temporary folder and the check of the source), so that the next file's tool
-/// starts as soon as a turn is free; a conversion whose result is verified and only being put
-/// in place gives its turn to the next one, so the disk flushes one file while the next
-/// file's tools run. Whatever runs at once, each conversion passes the point where it asks the
+/// starts as soon as a turn is free; a conversion whose last tool has ended gives its turn to
+/// the next one, so its result is checked and the disk flushes it while the next file's tools
+/// run. Whatever runs at once, each conversion passes the point where it asks the
 /// overwrite question in the order added, and only when a turn is free: the questions come in
 /// order and their answers (Yes to all, No to all, Cancel) hold for the conversions after
 /// them, as one at a time. A stop of the converter (requestStop() by Stop or the status

@@ -5,7 +5,21 @@
 #include "converter/ConversionJob.h"
 #include "files/ToolRunner.h"
 
+#include "files/ByteText.h"
+
 #include <QDateTime>
+
+#include <sys/stat.h>
+
+QByteArray FileIdentity(const QString &path)
+{
+    struct stat info {};
+    if (::stat(FileSystemName(path).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' + QByteArray::number(qulonglong(info.st_ino)) + ':'
+           + QByteArray::number(qlonglong(info.st_size)) + ':' + QByteArray::number(qlonglong(info.st_mtim.tv_sec))
+           + '.' + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+}
 
 FileConverter::FileConverter(const QString &binFolder, const QString &tempFolder, QObject *parent)
     : QObject(parent)

@@ -39,8 +39,15 @@ struct ConvertResult
     /// failure for want of space says "not enough disk space".
     QString reason;
     qint64 targetSize = -1;  ///< bytes of the target written, checked against the tool's output
+    /// What the source was when it was copied (FileIdentity): a source that changed since
+    /// holds something the result does not, and is never deleted for it.
+    QByteArray sourceIdentity;
     bool ok() const { return failure == ConvertFailure::None; }
 };
+
+/// The device, inode, size and modification time of the file at path, as one byte string;
+/// empty when there is none. Two equal identities mean the file was not written in between.
+QByteArray FileIdentity(const QString &path);
 
 /// Converts single files with the external tools in the program folder's bin/, working on
 /// copies in the temporary folder; the converter window, import, export and the command line

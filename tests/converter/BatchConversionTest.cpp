@@ -6,6 +6,7 @@
 #include "FsyncWatch.h"
 #include "TestFolders.h"
 #include "converter/NamePool.h"
+#include "converter/SourceFolder.h"
 #include "converter/TargetNaming.h"
 #include "files/ToolRunner.h"
 
@@ -475,4 +476,92 @@ TEST_F(BatchConversionTest, TwoAtOnceKeepTheOrderOfOneAtATime)
         EXPECT_EQ(a, b) << name;
     EXPECT_EQ(one.converted, two.converted);
     EXPECT_EQ(one.failures, two.failures);
+}
+
+// Bad input with two conversions at once: each file fails on its own with a reason or
+// converts what it holds, the batch goes on, and no source is touched. A cut-off MP3 and a
+// WAV whose header claims more than the file holds convert the sound they have; a text under
+// each extension the converter takes fails before any tool runs.
+TEST_F(BatchConversionTest, BadInputWithTwoAtOnce)
+{
+    QStringList sources = sounds({"good.wav"});
+    const QString cut = music() + "cut.mp3";
+    ASSERT_TRUE(MakeSoundFile(cut, 4000));
+    const QByteArray mp3 = ReadAll(cut);
+    ASSERT_TRUE(WriteAll(cut, mp3.left(mp3.size() / 2)));
+    sources << cut;
+    const QString lying = music() + "lying.wav";
+    ASSERT_TRUE(WriteToneWav(lying, 1000));
+    QByteArray wav = ReadAll(lying);
+    const quint32 claimed = 44100 * 4 * 10; // ten seconds in the header, one in the file
+    for (int i = 0; i < 4; ++i)
+        wav[40 + i] = char((claimed >> (8 * i)) & 0xff);
+    ASSERT_TRUE(WriteAll(lying, wav));
+    sources << lying;
+    QStringList texts;
+    for (const QString &type : ConverterSourceTypes()) {
+        texts << music() + "text-" + type.toLower() + "." + type.toLower();
+        ASSERT_TRUE(WriteAll(texts.last(), "This is a text, not a sound.\n"));
+    }
+    sources << texts;
+    QMap<QString, QByteArray> before;
+    for (const QString &source : sources)
+        before[source] = ReadAll(source);
+    TargetNamingInput naming;
+    naming.formatItem = "<MP3-WAV>";
+    ListRows rows(sources, naming);
+    BatchSettings settings;
+    settings.parallel = 2;
+    QMap<QString, QString> reasons;
+    QObject::connect(m_batch.get(), &BatchConversion::fileFinished,
+                     [&](const QString &source, const QString &, const ConvertResult &r) {
+                         reasons[QFileInfo(source).fileName()] = r.ok() ? "ok" : r.reason;
+                     });
+    const BatchOutcome outcome = run(rows, settings, nullptr);
+    EXPECT_EQ(outcome.converted, 3);
+    EXPECT_EQ(outcome.failures, int(texts.size()));
+    EXPECT_EQ(reasons.value("good.wav"), "ok");
+    EXPECT_EQ(reasons.value("cut.mp3"), "ok");
+    EXPECT_NEAR(ProbeFile(music() + "cut.wav").duration, 2.0, 0.3);
+    EXPECT_EQ(reasons.value("lying.wav"), "ok");
+    EXPECT_NEAR(ProbeFile(music() + "lying.mp3").duration, 1.0, 0.1);
+    EXPECT_EQ(ReadAll(cut), before[cut]);
+    for (const QString &text : texts) {
+        const QString name = QFileInfo(text).fileName();
+        EXPECT_TRUE(reasons.value(name).startsWith("not a readable sound file")) << name.toStdString() << ": "
+                                                                                 << reasons.value(name).toStdString();
+        EXPECT_EQ(ReadAll(text), before[text]);
+    }
+    EXPECT_EQ(ReadAll(lying), before[lying]);
+    EXPECT_EQ(QDir(temp()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A source written to while it is converted is no longer what the result holds: "Delete
+// sources" keeps it, with two conversions at once as with one.
+TEST_F(BatchConversionTest, SourceChangedDuringConversionStays)
+{
+    m_tools.replace("lame", "lame-slow.sh");
+    const QString gate = root() + "gate";
+    qputenv("SLOW_LAME_GATE", QFile::encodeName(gate));
+    const QStringList sources = sounds({"a.wav", "b.wav"});
+    QByteArray changed;
+    ASSERT_TRUE(WriteToneWav(root() + "other.wav", 700));
+    changed = ReadAll(root() + "other.wav");
+    ListRows rows(sources, TargetNamingInput());
+    BatchSettings settings;
+    settings.parallel = 2;
+    settings.deleteSources = true;
+    // The user saves a new version of a.wav while its encoder runs.
+    QObject::connect(&m_converter->runner(), &ToolRunner::waiting, [&] {
+        if (!QFileInfo::exists(gate)) {
+            WriteAll(sources[0], changed);
+            WriteAll(gate, "");
+        }
+    });
+    const BatchOutcome outcome = run(rows, settings, nullptr);
+    qunsetenv("SLOW_LAME_GATE");
+    EXPECT_EQ(outcome.converted, 2);
+    EXPECT_EQ(ReadAll(sources[0]), changed);
+    EXPECT_FALSE(QFileInfo::exists(sources[1]));
+    EXPECT_NEAR(ProbeFile(music() + "a.mp3").duration, 0.3, 0.1);
 }

@@ -79,7 +79,8 @@ TEST_F(CommandLineTest, AllConverted)
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
-// On a terminal, standard error shows "n of N", the time so far and which file began last;
+// On a terminal, standard error shows "n of N", the share done, the time so far, the time left
+// once known, and which file began last;
 // the result lines stay plain.
 TEST_F(CommandLineTest, ProgressOnATerminal)
 {
@@ -101,8 +102,8 @@ TEST_F(CommandLineTest, ProgressOnATerminal)
     for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
         shown.append(buffer, got);
     ::close(terminal);
-    const QRegularExpression first("\\[1 of 2\\] \\d\\d:\\d\\d:\\d\\d  " + QRegularExpression::escape(a) + " -> ");
-    const QRegularExpression second("\\[2 of 2\\] \\d\\d:\\d\\d:\\d\\d(, \\d\\d:\\d\\d:\\d\\d left)?  "
+    const QRegularExpression first("\\[1 of 2, 0%\\] \\d\\d:\\d\\d:\\d\\d  " + QRegularExpression::escape(a) + " -> ");
+    const QRegularExpression second("\\[2 of 2, [05]0?%\\] \\d\\d:\\d\\d:\\d\\d(, \\d\\d:\\d\\d:\\d\\d left)?  "
                                     + QRegularExpression::escape(b) + " -> ");
     EXPECT_TRUE(first.match(QString::fromUtf8(shown)).hasMatch()) << shown.toStdString();
     EXPECT_TRUE(second.match(QString::fromUtf8(shown)).hasMatch()) << shown.toStdString();

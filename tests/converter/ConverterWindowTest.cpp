@@ -1098,7 +1098,8 @@ TEST_F(ConverterWindow, PreviewOfTargets)
     const QTreeWidget *list = conv->LisPreview;
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->headerItem()->text(1), QString("Target name"));
-    EXPECT_EQ(list->topLevelItem(0)->text(0), files.path() + "/a/take.wav");
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QString("take.wav"));
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(0), files.path() + "/a/take.wav");
     EXPECT_EQ(list->topLevelItem(0)->text(1), out + "take.ogg");
     EXPECT_EQ(list->topLevelItem(1)->text(1),
               out + "take.ogg  (another file of this batch is converted to " + out + "take.ogg)");

@@ -632,6 +632,7 @@ void TFrmConvert::BtnPreviewClick()
         LisPreview->setColumnCount(2);
         LisPreview->setRootIsDecorated(false);
         LisPreview->header()->setSectionResizeMode(QHeaderView::Interactive);
+        LisPreview->header()->setStretchLastSection(false);
         auto *close = Named<QPushButton>(DlgPreview, "BtnOK");
         close->setText(BtnOK->text());
         connect(close, &QPushButton::clicked, DlgPreview, &QDialog::accept);
@@ -646,7 +647,8 @@ void TFrmConvert::BtnPreviewClick()
     const QList<QPair<QString, QString>> targets = PreviewTargets();
     for (int row = 0; row < targets.size(); ++row) {
         auto *item = new QTreeWidgetItem(LisPreview);
-        item->setText(0, LisFiles->topLevelItem(row)->text(kPath));
+        item->setText(0, LisFiles->topLevelItem(row)->text(kCaption));
+        item->setToolTip(0, LisFiles->topLevelItem(row)->text(kPath));
         const auto &[target, refusal] = targets.at(row);
         // A target the run would refuse is shown with the reason, as a failed row is.
         item->setText(1, refusal.isEmpty() ? target : target + QStringLiteral("  (") + refusal + QLatin1Char(')'));
@@ -654,7 +656,9 @@ void TFrmConvert::BtnPreviewClick()
             setRowFailure(item, refusal);
         item->setToolTip(1, item->text(1));
     }
+    // Whole paths, scrolled sideways when they are long, never cut short in the middle.
     LisPreview->resizeColumnToContents(0);
+    LisPreview->resizeColumnToContents(1);
     DlgPreview->show();
     DlgPreview->raise();
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -65,25 +66,33 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             target = main->FrmOptions();
         } else if (window == QLatin1String("about")) {
             target = main->FrmAbout();
-        } else if (window == QLatin1String("converter")) {
+        } else if (window == QLatin1String("converter") || window == QLatin1String("preview")) {
             TFrmConvert *converter = main->FrmConvert();
             for (const QString &file : files)
                 converter->AddSourceFile(file);
             target = converter;
+            if (window == QLatin1String("preview")) {
+                // The full targets of the rows, named by a pattern.
+                converter->EdtFileName->setText(QStringLiteral("%n %c"));
+                converter->show();
+                converter->BtnPreviewClick();
+                target = converter->DlgPreview;
+            }
         } else if (window == QLatin1String("pool")) {
             main->FrmFilePool()->MemPool->setPlainText(QStringLiteral("Concert, part 1\nConcert, part 2\nEncore\n"));
             target = main->FrmFilePool();
         } else if (window == QLatin1String("status")) {
+            // In the middle of a run: the second of three files, the first done.
             TFrmProgress *status = main->FrmProgress();
             status->BeginRun(3);
-            const QString source = files.value(0, QStringLiteral("/home/user/Music/Interview.wav"));
-            status->ShowFile(source, PathWithoutExtension(source) + QStringLiteral(".mp3"), 1, main);
+            const QString source = files.value(1, QStringLiteral("/home/user/Music/Interview.wav"));
+            status->ShowFile(source, PathWithoutExtension(source) + QStringLiteral(".mp3"), 2, main);
             RunProgress progress;
             progress.total = 3;
             progress.started = 2;
             progress.finished = 1;
-            progress.elapsedMs = 95000;
-            progress.remainingMs = 190000;
+            progress.elapsedMs = 4200;
+            progress.remainingMs = 8400;
             status->ShowProgress(progress);
             target = status;
         } else if (window == QLatin1String("playlist")) {
