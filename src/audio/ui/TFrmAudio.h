@@ -7,9 +7,12 @@
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 
+#include <optional>
+
 class AppContext;
 class DocumentCommands;
 class MediaDevice;
+class QFileDialog;
 class QLabel;
 class QProgressBar;
 class QSlider;
@@ -54,6 +57,10 @@ public:
     /// Cancel keeps it (false). True without asking when nothing is unsaved.
     bool QuerySaveChanges();
 
+    /// The save dialog, showing name (its folder and file): the chosen full path on OK,
+    /// nothing on Cancel. It asks before an existing file is replaced.
+    std::optional<QString> AskSaveName(const QString &name);
+
     /// Starts counting a new recording's time from 0.
     void StartRecordTimer();
 
@@ -90,6 +97,8 @@ public:
     QLabel *LblTotLength = nullptr;
     QLabel *LblPos = nullptr;
     QLabel *LblPercent = nullptr;
+    /// Made when Save as first needs it.
+    QFileDialog *SvdAudio = nullptr;
 
 public slots:
     void TimPlayTimer();
@@ -102,6 +111,8 @@ public slots:
     void TrbEndPosChange();
     void BtnStartPosClick();
     void BtnEndPosClick();
+    /// A type was chosen in the save dialog: the name box takes that type's extension.
+    void SvdAudioTypeChange(const QString &filter);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "converter/FileConverter.h"
 #include "converter/TargetNaming.h"
 
 #include <QDialog>
@@ -65,6 +66,8 @@ public:
     bool ConvertFile(const QString &source, const QString &target, bool restart,
                      const QString &artist, const QString &year, const QString &album,
                      const QString &title, int bitrate, bool show);
+    /// How the last ConvertFile ended, with the reason of a failure.
+    const ConvertResult &LastConversion() const { return m_lastConversion; }
     /// The converter every conversion of the program goes through; it holds OverwriteAll,
     /// RunStartTime and the stop flag.
     FileConverter &Converter() { return *m_converter; }
@@ -181,4 +184,5 @@ private:
     std::unique_ptr<ControlsFrozen> m_frozen;
     bool m_updatingHistory = false;
     bool m_running = false;
+    ConvertResult m_lastConversion;
 };
