@@ -444,19 +444,22 @@ TEST_F(Files, FailedExportKeepsTheDocumentAndTheTarget)
         useToolDouble("lame", c.double_);
         WriteAll(target, "the old MP3, whole");
         const QStringList before = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &left : QDir(temp()).entryList({"*.mp3"}, QDir::Files))
+            QFile::remove(temp() + left);
+        MessageAnswers answers({"Yes", "OK"});
         QTimer stopper;
         if (c.stop) {
+            // Stop once the overwrite question is answered and the encoder has begun its output.
             stopper.setInterval(20);
             QObject::connect(&stopper, &QTimer::timeout, [&] {
-                if (main->FrmProgress()->isVisible() && !main->FrmProgress()->LblTime->text().isEmpty()
-                    && QFileInfo::exists(temp()) && !QDir(temp()).entryList({"*.mp3"}, QDir::Files).isEmpty()) {
+                if (main->FrmProgress()->isVisible() && answers.seen().size() == 1
+                    && !QDir(temp()).entryList({"*.mp3"}, QDir::Files).isEmpty()) {
                     stopper.stop();
                     main->FrmProgress()->BtnStop->click();
                 }
             });
             stopper.start();
         }
-        MessageAnswers answers({"Yes", "OK"});
         FileDialogAnswer answer(target, 1);
         main->MenSaveAsClick();
         EXPECT_EQ(texts(answers), QStringList({"The file '" + target + "' does already exist. Overwrite it?",
@@ -485,8 +488,10 @@ TEST_F(Files, ExportOfANewRecording)
     const qint32 recorded = d->document().RecordedMs;
     const QString wav = d->document().WorkingFile;
     const QString mp3 = folder() + "take.mp3";
+    MessageAnswers answers({"OK"});
     FileDialogAnswer answer(mp3);
     main->MenSaveAsClick();
+    EXPECT_EQ(texts(answers), QStringList());
     ASSERT_TRUE(QFileInfo::exists(mp3));
     // The encoder's priming and padding add at most a few frames of 1152 samples.
     EXPECT_NEAR(SoundMs(mp3), recorded, 150);
@@ -495,9 +500,8 @@ TEST_F(Files, ExportOfANewRecording)
     EXPECT_EQ(d->document().WorkingFile, mp3);
     EXPECT_EQ(d->windowTitle(), QString("take.mp3"));
     EXPECT_EQ(tabCaption(d), QString("take.mp3"));
-    MessageAnswers answers;
     d->close();
-    EXPECT_TRUE(answers.seen().isEmpty());
+    EXPECT_EQ(texts(answers), QStringList());
     EXPECT_TRUE(QFileInfo::exists(wav));
 }
 
