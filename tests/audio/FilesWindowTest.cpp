@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <sndfile.h>
+#include <sys/mount.h>
 
 namespace {
 class Files : public ProgramFixture
@@ -186,6 +187,29 @@ TEST_F(Files, ImportOggIntoTemporaryFolder)
     EXPECT_EQ(main->FrmProgress()->LblDest->text(), QString("Sound import of a b.ogg... WAV-convert..."));
     EXPECT_FALSE(main->FrmProgress()->isVisible());
     EXPECT_EQ(main->RecentFiles(), QStringList({target}));
+}
+
+// A FLAC written as a stream holds no sample count (its length reads as unknown); imported, it
+// becomes a WAV of its true length.
+TEST_F(Files, ImportFlacOfUnknownLength)
+{
+    const QString wav = tone("streamed.source.wav", 2.0);
+    const QString flac = folder() + "streamed.flac";
+    QProcess ffmpeg;
+    ffmpeg.setStandardOutputFile(flac);
+    ffmpeg.start(bin() + "ffmpeg", {"-v", "quiet", "-i", wav, "-f", "flac", "pipe:1"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    const QByteArray bytes = ReadAll(flac);
+    ASSERT_GT(bytes.size(), 42);
+    // STREAMINFO's 36-bit sample count is 0: unknown.
+    EXPECT_EQ(bytes.at(21) & 0x0f, 0) << bytes.mid(8, 34).toHex().toStdString();
+    EXPECT_EQ(bytes.mid(22, 4), QByteArray(4, 0)) << bytes.mid(8, 34).toHex().toStdString();
+    MessageAnswers answers;
+    ASSERT_TRUE(main->OpenFile(flac)) << texts(answers).join("|").toStdString();
+    TFrmAudio *d = main->activeDocument();
+    EXPECT_NEAR(d->MdpMedia->length(), 2000, 30);
+    EXPECT_NEAR(d->TrbEndPos->maximum(), 2000, 30);
+    EXPECT_EQ(d->LblPos->text(), main->TimeLabelText(qint32(d->MdpMedia->length())));
 }
 
 // Two imports of one name from different folders never share the temporary WAV while the
@@ -474,6 +498,48 @@ TEST_F(Files, FailedExportKeepsTheDocumentAndTheTarget)
         EXPECT_TRUE(d->MdpMedia->isOpen());
         EXPECT_EQ(d->MdpMedia->fileName(), wav);
     }
+}
+
+// An export to a disk that runs full, or to one that takes no files, says "Failed to save: "
+// and leaves the target there whole and the document as it was; so does a WAV save.
+TEST_F(Files, ExportToAFullOrReadOnlyDisk)
+{
+    const QString wav = tone("long take.wav", 10.0);
+    ASSERT_TRUE(main->OpenFile(wav));
+    TFrmAudio *d = main->activeDocument();
+    const QByteArray old(20 * 1024, 'o');
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        SmallDisk disk(64 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no rights to mount a small disk here";
+        const QString target = disk.path() + "long take.mp3";
+        ASSERT_TRUE(WriteAll(target, old));
+        if (readOnly)
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs",
+                              MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        d->document().DocumentFile = target;
+        MessageAnswers answers({"Yes", "OK"});
+        main->MenSaveClick();
+        ASSERT_EQ(texts(answers).size(), 2) << texts(answers).join("|").toStdString();
+        EXPECT_EQ(texts(answers)[1], "Failed to save: " + target);
+        EXPECT_FALSE(answers.seen()[1].reason.isEmpty());
+        EXPECT_EQ(ReadAll(target), old);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"long take.mp3"}));
+        EXPECT_EQ(d->document().WorkingFile, wav);
+        EXPECT_EQ(d->windowTitle(), QString("long take.wav"));
+        EXPECT_TRUE(d->MdpMedia->isOpen());
+    }
+    // The WAV save on such a disk alike: the document stays on its file, under its caption.
+    SmallDisk disk(64 * 1024);
+    const QString target = disk.path() + "copy.wav";
+    d->document().DocumentFile = target;
+    MessageAnswers answers({"OK"});
+    main->MenSaveClick();
+    EXPECT_EQ(texts(answers), QStringList({"Failed to save: " + target}));
+    EXPECT_EQ(d->document().WorkingFile, wav);
+    EXPECT_EQ(d->windowTitle(), QString("long take.wav"));
+    EXPECT_EQ(tabCaption(d), QString("long take.wav"));
 }
 
 // A recording that was never saved, saved as MP3, is written to its WAV first and then
