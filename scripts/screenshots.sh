@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds, then takes pictures of the main window, the options window, the playlist and the
-# about box in English, German and French under a virtual X display:
+# Builds, then takes pictures of the main window, the options window, the playlist, the about
+# box, the main window with opened documents and the status window of an import in English,
+# German and French under a virtual X display:
 #   <folder>/<window>-<language>.png, e.g. main-English.png, options-Deutsch.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
 # THEME "all" takes every shipped theme, named <window>-<language>-<theme>.png.
@@ -29,10 +30,16 @@ for entry in "Morning rehearsal, take 1.wav:7" "Interview.mp3:3" "Street ambienc
     -ac 2 -ar 44100 -y "$sounds/$name"
   playlist="$playlist${playlist:+:}$sounds/$name"
 done
+# Documents: an OGG long enough to be seen importing, then the playlist's sounds.
+build/program/bin/ffmpeg -loglevel error -f lavfi -i "sine=frequency=330:duration=600" -ac 2 -ar 44100 \
+  -y "$sounds/Choir (live).wav"
+build/program/bin/oggenc -Q "$sounds/Choir (live).wav" -o "$sounds/Choir (live).ogg"
+rm -f "$sounds/Choir (live).wav"
+documents="$sounds/Choir (live).ogg:$playlist"
 
 for theme in "${themes[@]}"; do
   for language in English Deutsch Francais; do
-    for window in main options playlist about; do
+    for window in main options playlist about documents import; do
       if [ ${#themes[@]} -gt 1 ]; then
         picture="$out/$window-$language-${theme%.wvthm}.png"
       else
@@ -46,7 +53,7 @@ for theme in "${themes[@]}"; do
         "$theme" > "$tmp/user/Pellmore/Wavorin/Wavorin.ini"
       XDG_DATA_HOME="$tmp/user" WAVORIN_COMMON_DATA_DIR="$tmp/common" \
         WAVORIN_SCREENSHOT="$picture" WAVORIN_SCREENSHOT_WINDOW="$window" \
-        WAVORIN_SCREENSHOT_PLAYLIST="$playlist" \
+        WAVORIN_SCREENSHOT_PLAYLIST="$(case $window in documents|import) echo "$documents" ;; *) echo "$playlist" ;; esac)" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$tmp/program/wavorin"
       rm -rf "$tmp"
       echo "$picture"

@@ -4,6 +4,7 @@
 
 #include "dialogs/ui/TFrmAbout.h"
 #include "dialogs/ui/TFrmOptions.h"
+#include "converter/ui/TFrmProgress.h"
 #include "playlist/ui/TFrmPlayList.h"
 #include "shell/ui/TFrmMain.h"
 
@@ -17,6 +18,18 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
                          const QStringList &playlistFiles)
 {
     QObject::connect(main, &TFrmMain::firstShowingFinished, main, [main, path, window, playlistFiles] {
+        if (window == QLatin1String("import")) {
+            // Taken while the import runs, which waits in a loop of its own.
+            QTimer::singleShot(0, main, [main, path, playlistFiles] {
+                QTimer::singleShot(700, main, [main, path] {
+                    if (!main->FrmProgress()->grab().save(path, "PNG"))
+                        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                });
+                main->OpenFile(playlistFiles.value(0));
+                main->close();
+            });
+            return;
+        }
         QWidget *target = main;
         if (window == QLatin1String("options")) {
             target = main->FrmOptions();
@@ -29,6 +42,9 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
             if (list->LisPlayList->topLevelItemCount() > 1)
                 list->LisPlayList->topLevelItem(1)->setSelected(true);
             target = list;
+        } else if (window == QLatin1String("documents")) {
+            for (const QString &file : playlistFiles)
+                main->OpenFile(file);
         } else if (!window.isEmpty() && window != QLatin1String("main")) {
             std::fprintf(stderr, "no window called %s\n", qPrintable(window));
         }
