@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds, then takes pictures of every window in English, German and French under a virtual X
 # display, with the designed font and with one 1.5 times as high, and of a document recording a
-# tone from a private sound server and of a Record next series on it:
+# tone from a private sound server of a Record next series on it,
+# and of opened documents and an import:
 #   <folder>/<window>-<language>[-large].png, e.g. main-English.png, converter-Deutsch-large.png
 #   scripts/screenshots.sh [FOLDER] [THEME]    (defaults: screenshots, StyleStandard.wvthm)
 # THEME "all" takes every shipped theme, named <window>-<language>[-large]-<theme>.png.
 # Windows: main (with both marker panels), options, converter, preview (the converter's
 # targets), pool, status (in the middle of a run), playlist, input, message, about, recording,
-# recordnext; WINDOWS="converter status" takes only those. Each run uses a throw-away copy of the program folder
+# recordnext, documents (opened files), import (the status window of an import);
+# WINDOWS="converter status" takes only those. Each run uses a throw-away copy of the program folder
 # and empty settings folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +35,12 @@ for entry in "Morning rehearsal, take 1.wav:7" "Interview.mp3:3" "Street ambienc
     -ac 2 -ar 44100 -y "$sounds/$name"
   files="$files${files:+:}$sounds/$name"
 done
+# Documents: an OGG long enough to be seen importing, then the playlist's sounds.
+build/program/bin/ffmpeg -loglevel error -f lavfi -i "sine=frequency=330:duration=600" -ac 2 -ar 44100 \
+  -y "$sounds/Choir (live).wav"
+build/program/bin/oggenc -Q "$sounds/Choir (live).wav" -o "$sounds/Choir (live).ogg"
+rm -f "$sounds/Choir (live).wav"
+documents="$sounds/Choir (live).ogg:$files"
 
 # A private sound server whose microphone hears a tone that swells and fades.
 pulse_dir=$(mktemp -d /tmp/wavorin-shot-pulse.XXXXXX)
@@ -55,7 +63,7 @@ for theme in "${themes[@]}"; do
       suffix="-large"
     fi
     for language in English Deutsch Francais; do
-      for window in ${WINDOWS:-main options converter preview pool status playlist input message about recording recordnext}; do
+      for window in ${WINDOWS:-main options converter preview pool status playlist input message about recording recordnext documents import}; do
         if [ ${#themes[@]} -gt 1 ]; then
           picture="$out/$window-$language$suffix-${theme%.wvthm}.png"
         else
@@ -69,7 +77,7 @@ for theme in "${themes[@]}"; do
           "$theme" > "$tmp/user/Pellmore/Wavorin/Wavorin.ini"
         XDG_DATA_HOME="$tmp/user" WAVORIN_COMMON_DATA_DIR="$tmp/common" \
           WAVORIN_SCREENSHOT="$picture" WAVORIN_SCREENSHOT_WINDOW="$window" \
-          WAVORIN_SCREENSHOT_FILES="$files" \
+          WAVORIN_SCREENSHOT_FILES="$(case $window in documents|import) echo "$documents" ;; *) echo "$files" ;; esac)" \
           xvfb-run -a -s "-screen 0 1280x1024x24" "$tmp/program/wavorin"
         rm -rf "$tmp"
         echo "$picture"

@@ -178,6 +178,24 @@ bool AudioDocument::saveWav()
     return ok;
 }
 
+bool AudioDocument::saveWorkingFile()
+{
+    if (!Modified)
+        return true;
+    if (m_device->fileName() != WorkingFile)
+        m_device->setFileName(WorkingFile);
+    bool ok = m_device->save();
+    if (ok) {
+        Modified = false;
+        CreatedFile.clear();
+        ok = m_device->open();
+        DeviceOpen = ok;
+    }
+    if (!ok)
+        emit failed(DocumentFailure::Save, m_device->errorText());
+    return ok;
+}
+
 bool AudioDocument::saveWithNotice()
 {
     if (m_device->fileName() != DocumentFile)

@@ -101,6 +101,11 @@ public:
     /// that file again. False (and failed(Save)) when the file could not be written; the
     /// recording then stays in the device.
     bool saveWav();
+    /// Writes an unsaved recording to WorkingFile through the device, as the WAV save does, so
+    /// that the file holds what the document holds; true at once when nothing is unsaved. False
+    /// (and failed(Save)) when the file could not be written; the recording then stays in the
+    /// device.
+    bool saveWorkingFile();
     /// Record next's save of this finished document: the device writes DocumentFile in the
     /// background, without holding up the caller, and notifies; a written file clears Modified
     /// (saveNoticed()). The device is no longer counted as open for use. A save that could not

@@ -141,6 +141,9 @@ QString DocumentState::RecordingName(const QString &documentFile)
 
 QString DocumentState::WavDocumentFile(const QString &documentFile)
 {
+    // A document without a file (one whose file could not be opened) gets none, not ".wav".
+    if (documentFile.isEmpty())
+        return documentFile;
     if (ExtensionOf(documentFile).compare(QLatin1String(".wav"), Qt::CaseInsensitive) == 0)
         return documentFile;
     return PathWithoutExtension(documentFile) + QStringLiteral(".wav");

@@ -115,6 +115,6 @@ public:
     /// text "untitled.wav".
     static QString RecordingName(const QString &documentFile);
     /// The document file Record records into: the same path with ".wav" unless its extension
-    /// is ".wav" in any letter case already.
+    /// is ".wav" in any letter case already; empty for an empty one.
     static QString WavDocumentFile(const QString &documentFile);
 };

@@ -126,13 +126,16 @@ TEST(Startup, SecondStartRestoresPlacements)
 // ends the program; as a second argument or a longer word it does nothing.
 TEST(Startup, ConverterSwitch)
 {
-    const struct { QStringList args; bool shown; } cases[] = {
-        {{"-CONV"}, true}, {{"-conv"}, true}, {{"x", "-conv"}, false}, {{"-convert"}, false}, {{}, false},
+    // Other arguments are files to open: "x" and "-conv" after it are missing files, each
+    // reported once.
+    const struct { QStringList args; bool shown; int messages; } cases[] = {
+        {{"-CONV"}, true, 0}, {{"-conv"}, true, 0}, {{"x", "-conv"}, false, 2}, {{"-convert"}, false, 1},
+        {{}, false, 0},
     };
     for (const auto &c : cases) {
         TestInstallation inst;
         // The converter is modal: a person's click on its OK button answers it.
-        ModalAnswer answer({"BtnOK"});
+        ModalAnswer answer({"BtnOK", "OK", "OK"});
         auto main = startProgram(inst, c.args);
         EXPECT_EQ(main->openConverterFlag(), c.shown) << c.args.join(' ').toStdString();
         if (c.shown) {
@@ -141,8 +144,10 @@ TEST(Startup, ConverterSwitch)
             EXPECT_EQ(answer.seen()[0].className, QString("TFrmConvert"));
             EXPECT_TRUE(QFile::exists(inst.settingsFile()));
         } else {
-            WaitFor([&] { return !answer.seen().isEmpty(); }, 100);
-            EXPECT_TRUE(answer.seen().isEmpty());
+            WaitFor([&] { return answer.seen().size() > c.messages; }, 300);
+            ASSERT_EQ(answer.seen().size(), c.messages);
+            for (int i = 0; i < c.messages; ++i)
+                EXPECT_EQ(answer.seen()[i].className, QString("QMessageBox"));
             main->close();
         }
     }

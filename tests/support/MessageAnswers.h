@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -45,6 +46,10 @@ private:
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
             if (!box || !box->isVisible())
+                continue;
+            // A file dialog's own question (replace the file?) belongs to whoever answers the
+            // file dialog (FileDialogAnswer).
+            if (qobject_cast<QFileDialog *>(box->parentWidget()))
                 continue;
             ++up;
             if (m_handled.contains(box))

@@ -5,12 +5,17 @@
 #include "audio/AudioEngine.h"
 #include "audio/BackgroundEncoder.h"
 #include "audio/RecordNextNames.h"
+#include "audio/DocumentConverter.h"
+#include "audio/DocumentFiles.h"
 #include "audio/ui/DocumentHost.h"
 #include "audio/ui/SoundViews.h"
 #include "audio/ui/TFrmAudio.h"
 #include "files/FileTools.h"
+#include "files/SafeFile.h"
 #include "files/TypeLists.h"
+#include "presentation/TimeText.h"
 #include "presentation/ui/AppContext.h"
+#include "storage/AppFolders.h"
 #include "storage/OptionsView.h"
 
 #include <QCoreApplication>
@@ -45,11 +50,12 @@ private:
 } // namespace
 
 DocumentCommands::DocumentCommands(AppContext &context, DocumentHost &host, AudioEngine &engine,
-                                   BackgroundEncoder &encoder)
+                                   BackgroundEncoder &encoder, DocumentConverter &converter)
     : m_context(context)
     , m_host(host)
     , m_engine(engine)
     , m_encoder(encoder)
+    , m_converter(converter)
     , m_environment(std::make_unique<ContextEnvironment>(context))
 {
 }
@@ -90,6 +96,12 @@ void DocumentCommands::MenSaveClick()
 {
     if (TFrmAudio *d = m_host.activeDocument())
         SaveDocument(d);
+}
+
+void DocumentCommands::MenSaveAsClick()
+{
+    if (TFrmAudio *d = m_host.activeDocument())
+        SaveAs(d);
 }
 
 void DocumentCommands::MenPlayClick()
@@ -315,18 +327,199 @@ bool DocumentCommands::RecordFrom(TFrmAudio *d, const HandOver &from, const QEla
     return true;
 }
 
-bool DocumentCommands::SaveDocument(TFrmAudio *d)
+bool DocumentCommands::fileInUse(const QString &file) const
+{
+    for (const TFrmAudio *d : m_host.documentWindows()) {
+        const AudioDocument &document = d->document();
+        if (document.WorkingFile == file || document.DocumentFile == file || document.device()->fileName() == file)
+            return true;
+    }
+    return false;
+}
+
+bool DocumentCommands::OpenFile(const QString &path)
+{
+    for (TFrmAudio *d : m_host.documentWindows()) {
+        if (d->document().DocumentFile == path) {
+            m_host.ActivateDocumentTab(d);
+            return true;
+        }
+    }
+
+    const MainKeptTexts &texts = m_context.keptTexts();
+    QString file = path;
+    if (!DocumentFiles::OpensDirectly(path)) {
+        DocumentConversion import;
+        import.kind = DocumentConversion::Import;
+        import.source = path;
+        import.target = DocumentFiles::ImportTarget(m_context.folders().tempFolder(), path,
+                                                    [this](const QString &name) { return fileInUse(name); });
+        import.statusFile = path;
+        import.statusText = QString(texts.import).replace(QLatin1String("%s"), FileNameOf(path));
+        const DocumentConversionResult result = m_converter.Convert(import);
+        if (result.outcome == DocumentConversionResult::Failed)
+            m_context.ShowMessageDialog(texts.failedToConvert + path, DialogKind::Error, DialogButton::OK,
+                                        result.reason);
+        if (!result.ok())
+            return false;
+        file = import.target;
+    }
+
+    TFrmAudio *d = m_host.NewDocumentWindow(file);
+    AudioDocument &document = d->document();
+    // The window says why; it stays, empty, with its device closed and no file of its own, so
+    // that no later command acts on a file the user never got.
+    if (!document.open(file))
+        return false;
+
+    const qint64 length = document.device()->length();
+    const qint32 shown = qint32(qMin<qint64>(length, std::numeric_limits<qint32>::max()));
+    d->PrbPosition->setMaximum(int(qBound(qint64(1), length, qint64(std::numeric_limits<int>::max()))));
+    for (QSlider *bar : {d->TrbStartPos, d->TrbPosition, d->TrbEndPos})
+        SetMaximum(bar, length);
+    d->TrbEndPos->setValue(d->TrbEndPos->maximum());
+    if (m_context.options().useMilliseconds()) {
+        d->LblPos->setText(QString::number(length));
+        d->LblPlayPos->setText(QStringLiteral("0"));
+        d->LblStartPos->setText(QStringLiteral("0"));
+    } else {
+        d->LblPos->setText(MillisecondsToTimeText(shown));
+    }
+    d->LblEndPos->setText(d->LblPos->text());
+    d->setWindowTitle(FileNameOf(file));
+    document.RecordedMs = shown;
+    d->setFocus();
+    m_host.AddRecentFile(file, true);
+    return true;
+}
+
+bool DocumentCommands::SaveAs(TFrmAudio *d)
 {
     AudioDocument &document = d->document();
     Stop(d);
+    const std::optional<QString> chosen = d->AskSaveName(DocumentFiles::SingleSeparators(document.DocumentFile));
+    if (!chosen)
+        return false;
+    if (*chosen != document.DocumentFile)
+        document.DocumentFile = *chosen;
+    return SaveDocument(d, true);
+}
+
+bool DocumentCommands::SaveDocument(TFrmAudio *d, bool saveAs)
+{
+    // A document without a name of its own gets one first.
+    if (!saveAs && d->windowTitle() == QLatin1String("untitled.wav"))
+        return SaveAs(d);
+    AudioDocument &document = d->document();
+    Stop(d);
     m_host.AddRecentFile(document.DocumentFile, true);
-    const bool ok = document.saveWav();
+    if (document.WorkingFile.isEmpty()) {
+        // A document whose file could not be opened holds no sound to save.
+        saveFailed(d, QCoreApplication::translate("Documents", "The document holds no sound."));
+        return false;
+    }
+    bool ok = false;
+    switch (DocumentFiles::SavePathFor(document.WorkingFile, document.DocumentFile, document.DeviceOpen)) {
+    case SavePath::Copy:
+        // The tab keeps its caption on this path.
+        return copyDocument(d);
+    case SavePath::WavSave:
+        // A failure is shown by the window.
+        ok = document.saveWav();
+        break;
+    case SavePath::Export:
+        ok = exportDocument(d);
+        break;
+    }
     d->TimPlay->stop();
     d->TimRecord->stop();
+    // A failed save leaves the document on the file that holds its sound, under its captions.
+    if (!ok)
+        return false;
     document.WorkingFile = document.DocumentFile;
     d->setWindowTitle(FileNameOf(document.DocumentFile));
     m_host.SetDocumentTabCaption(document.DocumentFile, d);
-    return ok;
+    return true;
+}
+
+bool DocumentCommands::copyDocument(TFrmAudio *d)
+{
+    AudioDocument &document = d->document();
+    MediaDevice *device = document.device();
+    const QString had = device->fileName();
+    const bool wasOpen = document.DeviceOpen;
+    if (wasOpen) {
+        device->close();
+        document.DeviceOpen = false;
+    }
+    // Copying a file onto itself would leave nothing: the same file stays as it is.
+    const QFileInfo from(document.WorkingFile);
+    const QFileInfo to(document.DocumentFile);
+    FileResult copied;
+    copied.ok = true;
+    if (!(to.exists() && from.canonicalFilePath() == to.canonicalFilePath()))
+        copied = SafeFile::Copy(document.WorkingFile, document.DocumentFile);
+    QString reason = copied.reason;
+    if (copied) {
+        device->setFileName(document.DocumentFile);
+        if (device->open()) {
+            document.DeviceOpen = true;
+            d->setWindowTitle(FileNameOf(document.DocumentFile));
+            document.WorkingFile = document.DocumentFile;
+            return true;
+        }
+        reason = device->errorText();
+    }
+    device->setFileName(had);
+    if (wasOpen)
+        document.DeviceOpen = device->open();
+    saveFailed(d, reason);
+    return false;
+}
+
+bool DocumentCommands::exportDocument(TFrmAudio *d)
+{
+    AudioDocument &document = d->document();
+    // The file already is what the document holds.
+    if (document.WorkingFile == document.DocumentFile && !document.Modified)
+        return true;
+    // A recording lives in the device until it is saved: written to its WAV first, or the
+    // export would convert what the file held before it (the empty template).
+    if (document.Modified && !document.saveWorkingFile())
+        return false;
+
+    MediaDevice *device = document.device();
+    const bool wasOpen = document.DeviceOpen;
+    device->close();
+    document.DeviceOpen = false;
+
+    const OptionsView &options = m_context.options();
+    DocumentConversion conversion;
+    conversion.kind = DocumentConversion::Export;
+    conversion.source = document.WorkingFile;
+    conversion.target = document.DocumentFile;
+    conversion.statusFile = document.DocumentFile;
+    conversion.statusText = QString(d->keptTexts().exportStatus)
+                                .replace(QLatin1String("%s"), FileNameOf(document.DocumentFile));
+    conversion.artist = options.id3Artist();
+    conversion.year = options.id3Year();
+    conversion.album = options.id3Album();
+    conversion.title = NameWithoutExtension(document.DocumentFile);
+    conversion.bitrate = DocumentFiles::ExportBitrate(options.mp3Bitrate());
+    const DocumentConversionResult result = m_converter.Convert(conversion);
+
+    // The device goes back to the file it had, whatever became of the export.
+    if (wasOpen)
+        document.DeviceOpen = device->open();
+    if (result.outcome == DocumentConversionResult::Failed)
+        saveFailed(d, result.reason);
+    return result.ok();
+}
+
+void DocumentCommands::saveFailed(TFrmAudio *d, const QString &reason)
+{
+    m_context.ShowMessageDialog(d->keptTexts().failedToSave + d->document().DocumentFile, DialogKind::Error,
+                                DialogButton::OK, reason);
 }
 
 void DocumentCommands::ShowStartMarkers(bool shown)

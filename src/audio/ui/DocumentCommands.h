@@ -11,21 +11,24 @@
 class AppContext;
 class AudioEngine;
 class BackgroundEncoder;
+class DocumentConverter;
 class DocumentHost;
 class QDateTime;
 class QElapsedTimer;
 class TFrmAudio;
 
-/// The commands that create audio documents and move them between stopped, playing, paused
-/// and recording, and the WAV save: the bodies of the main window's document handlers, which
+/// The commands that create, open, import and save audio documents and move them between
+/// stopped, playing, paused and recording: the bodies of the main window's document handlers, which
 /// act on the active document, and of the steps the document windows' timers and close query
 /// take on their own document. Every failure is shown here or by the document's window, never
 /// passed to the caller. Reaches the frame only through the DocumentHost and the program
-/// through the AppContext. Lives in the user-interface thread.
+/// through the AppContext; imports and exports go through the DocumentConverter. Lives in the
+/// user-interface thread.
 class DocumentCommands
 {
 public:
-    DocumentCommands(AppContext &context, DocumentHost &host, AudioEngine &engine, BackgroundEncoder &encoder);
+    DocumentCommands(AppContext &context, DocumentHost &host, AudioEngine &engine, BackgroundEncoder &encoder,
+                     DocumentConverter &converter);
     ~DocumentCommands();
     DocumentCommands(const DocumentCommands &) = delete;
     DocumentCommands &operator=(const DocumentCommands &) = delete;
@@ -40,6 +43,7 @@ public:
     // The main window's handlers, on the active document.
     void MenNewClick();
     void MenSaveClick();
+    void MenSaveAsClick();
     void MenPlayClick();
     void MenPauseClick();
     void MenStopClick();
@@ -69,8 +73,21 @@ public:
     /// The device has confirmed the save of d, a finished recording of a series: with "Create
     /// MP3s" on, its WAV goes to the MP3 encoder.
     void RecordNextSaved(TFrmAudio *d);
-    /// Writes a WAV document through its device; false after a reported failure.
-    bool SaveDocument(TFrmAudio *d);
+    /// Opens path as a document: brings a document of exactly that name to the front, or
+    /// imports a type other than WAV, MP3 and CD audio into the temporary folder first, then
+    /// opens the file in a new document window and puts it at the top of the recent files.
+    /// True when the file is open as a document; false after a failure was shown (a failed
+    /// open leaves its empty window, with its device closed).
+    bool OpenFile(const QString &path);
+    /// Saves d under its DocumentFile: an MP3 as MP3 is copied, a WAV with an open device is
+    /// written by the device, anything else is exported by the converter (an unsaved recording
+    /// is written to its WAV first). False after a reported failure, or when the user declined
+    /// to replace a file; the document then keeps its file and captions. saveAs: started by
+    /// Save as, which has asked for the name already.
+    bool SaveDocument(TFrmAudio *d, bool saveAs = false);
+    /// Asks for a new name in d's save dialog and saves d under it; false when cancelled or
+    /// failed.
+    bool SaveAs(TFrmAudio *d);
 
     /// The automatic name of a new recording, made free of files and open documents.
     QString AutomaticName(const QDateTime &now) const;
@@ -89,11 +106,17 @@ private:
     bool RecordingNameTaken(const QString &name) const;
     /// The background MP3 of a finished recording, with the options' tags and bitrate.
     void StartBackgroundMp3(const QString &wav);
+    bool copyDocument(TFrmAudio *d);
+    bool exportDocument(TFrmAudio *d);
+    void saveFailed(TFrmAudio *d, const QString &reason);
+    /// Whether an open document's sound is in file (its device's file or its names).
+    bool fileInUse(const QString &file) const;
 
     AppContext &m_context;
     DocumentHost &m_host;
     AudioEngine &m_engine;
     BackgroundEncoder &m_encoder;
+    DocumentConverter &m_converter;
     std::unique_ptr<DocumentEnvironment> m_environment;
     bool m_showingRecordNextFailure = false;
 };

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #include "audio/ui/TFrmAudio.h"
 
+#include "audio/DocumentFiles.h"
 #include "audio/MediaDevice.h"
 #include "audio/ui/DocumentCommands.h"
 #include "audio/ui/DocumentHost.h"
@@ -14,9 +15,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QSlider>
@@ -477,6 +480,41 @@ void TFrmAudio::editMarker(QSlider *bar, const QString &prompt, qint64 fallback)
         return;
     if (const std::optional<qint64> value = DocumentState::MarkerFromText(*entered, current, fallback))
         bar->setValue(clampToInt(*value));
+}
+
+std::optional<QString> TFrmAudio::AskSaveName(const QString &name)
+{
+    if (!SvdAudio) {
+        SvdAudio = Named<QFileDialog>(this, "SvdAudio");
+        SvdAudio->setAcceptMode(QFileDialog::AcceptSave);
+        SvdAudio->setFileMode(QFileDialog::AnyFile);
+        SvdAudio->setDefaultSuffix(QStringLiteral("wav"));
+        // The type change rewrites the dialog's own name box, which only this dialog has.
+        SvdAudio->setOption(QFileDialog::DontUseNativeDialog);
+        SvdAudio->setNameFilters(FilterTextToNameFilters(m_saveFilter));
+        connect(SvdAudio, &QFileDialog::filterSelected, this, &TFrmAudio::SvdAudioTypeChange);
+    }
+    if (!name.isEmpty()) {
+        const QString folder = FolderOf(name);
+        if (!folder.isEmpty())
+            SvdAudio->setDirectory(folder);
+        SvdAudio->selectFile(FileNameOf(name));
+    }
+    if (SvdAudio->exec() != QDialog::Accepted || SvdAudio->selectedFiles().isEmpty())
+        return std::nullopt;
+    return SvdAudio->selectedFiles().first();
+}
+
+void TFrmAudio::SvdAudioTypeChange(const QString &filter)
+{
+    const QString pattern = DocumentFiles::SaveFilterPattern(int(SvdAudio->nameFilters().indexOf(filter)));
+    if (pattern.isEmpty())
+        return;
+    auto *box = SvdAudio->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const QString name = box ? box->text() : QString();
+    if (name.isEmpty())
+        return;
+    box->setText(DocumentFiles::NameForSaveType(name, pattern));
 }
 
 qint64 TFrmAudio::deviceLength() const

@@ -7,11 +7,14 @@
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 
+#include <optional>
+
 class AppContext;
 class DocumentCommands;
 class LevelMeterView;
 class WaveformView;
 class MediaDevice;
+class QFileDialog;
 class QLabel;
 class QProgressBar;
 class QSlider;
@@ -56,6 +59,10 @@ public:
     /// Cancel keeps it (false). True without asking when nothing is unsaved.
     bool QuerySaveChanges();
 
+    /// The save dialog, showing name (its folder and file): the chosen full path on OK,
+    /// nothing on Cancel. It asks before an existing file is replaced.
+    std::optional<QString> AskSaveName(const QString &name);
+
     /// Starts counting a new recording's time from 0, or, for a recording taken over from
     /// another at the moment since was started, from that moment: its first sample.
     void StartRecordTimer(const QElapsedTimer &since = QElapsedTimer());
@@ -95,6 +102,8 @@ public:
     QLabel *LblPercent = nullptr;
     LevelMeterView *PnlMeter = nullptr; ///< peak levels while recording or playing
     WaveformView *PnlWave = nullptr;    ///< the sound's waveform over ImgMain
+    /// Made when Save as first needs it.
+    QFileDialog *SvdAudio = nullptr;
 
 public slots:
     void TimPlayTimer();
@@ -107,6 +116,8 @@ public slots:
     void TrbEndPosChange();
     void BtnStartPosClick();
     void BtnEndPosClick();
+    /// A type was chosen in the save dialog: the name box takes that type's extension.
+    void SvdAudioTypeChange(const QString &filter);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

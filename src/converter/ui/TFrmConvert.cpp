@@ -925,9 +925,8 @@ bool TFrmConvert::ConvertFile(const QString &source, const QString &target, bool
     applyTexts();
     if (m_status)
         m_status->Follow(m_converter, isVisible() ? static_cast<QWidget *>(this) : m_context.mainWindow());
-    return m_converter
-        ->ConvertFile(source, target, restart, artist, year, album, title, bitrate, show)
-        .ok();
+    m_lastConversion = m_converter->ConvertFile(source, target, restart, artist, year, album, title, bitrate, show);
+    return m_lastConversion.ok();
 }
 
 void TFrmConvert::BtnConvertClick()

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "converter/FileConverter.h"
 #include "converter/TargetNaming.h"
 
 #include <QDialog>
@@ -78,6 +79,8 @@ public:
     bool ConvertFile(const QString &source, const QString &target, bool restart,
                      const QString &artist, const QString &year, const QString &album,
                      const QString &title, int bitrate, bool show);
+    /// How the last ConvertFile ended, with the reason of a failure.
+    const ConvertResult &LastConversion() const { return m_lastConversion; }
     /// The converter every conversion of the program goes through; it holds OverwriteAll,
     /// RunStartTime and the stop flag.
     FileConverter &Converter() { return *m_converter; }
@@ -209,4 +212,5 @@ private:
     bool m_running = false;
     /// The window was closed during a run and the user chose to stop it: it closes at the end.
     bool m_closeAfterRun = false;
+    ConvertResult m_lastConversion;
 };

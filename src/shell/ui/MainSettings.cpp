@@ -4,6 +4,7 @@
 // the recent-files menu: the main window's wiring of the other windows to the settings.
 #include "shell/ui/TFrmMain.h"
 
+#include "audio/DocumentFiles.h"
 #include "converter/BatchConversion.h"
 #include "converter/ui/TFrmConvert.h"
 #include "converter/ui/TFrmFilePool.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,8 +83,8 @@ void TFrmMain::bindSettings()
         });
     b.bind(
         [this](const AppSettings &s) {
-            for (const QString &path : s.recentFiles)
-                AddRecentFile(path, false);
+            m_recent.Load(s.recentFiles);
+            ShowRecentFiles();
         },
         [this](AppSettings &s) { s.recentFiles = RecentFiles(); });
     // Side files of unsaved recordings are looked for beside the recent documents.
@@ -218,59 +220,53 @@ void TFrmMain::connectOptionsWindow()
 
 void TFrmMain::AddRecentFile(const QString &path, bool atTop)
 {
-    if (MenDeactivate->isChecked())
-        return;
-    const QList<QAction *> items = MenRecent->actions();
-    for (QAction *item : items) {
-        if (item == MenFileLine03)
-            break;
-        if (item->toolTip() == path) {
-            MenRecent->removeAction(item);
-            item->deleteLater();
-            break;
-        }
-    }
-    auto *item = new QAction(this);
-    item->setText(FileNameOf(path));
-    item->setToolTip(path);
-    item->setStatusTip(path);
-    connect(item, &QAction::triggered, this, [this, item] { MenRecentClick(item); });
-
-    QList<QAction *> now = MenRecent->actions();
-    if (now.size() >= 23) {
-        QAction *last = now.at(19);
-        MenRecent->removeAction(last);
-        last->deleteLater();
-        now = MenRecent->actions();
-    }
-    if (atTop || now.size() <= 3)
-        MenRecent->insertAction(now.first(), item);
-    else
-        MenRecent->insertAction(MenFileLine03, item);
+    m_recent.Add(path, atTop);
+    ShowRecentFiles();
 }
 
-QStringList TFrmMain::RecentFiles() const
-{
-    QStringList paths;
-    for (QAction *item : MenRecent->actions()) {
-        if (item->isSeparator())
-            break;
-        paths << item->toolTip();
-    }
-    return paths;
-}
-
-void TFrmMain::MenClearClick()
+void TFrmMain::ShowRecentFiles()
 {
     for (QAction *item : MenRecent->actions()) {
         if (item == MenFileLine03)
             break;
         MenRecent->removeAction(item);
+        // Later: the item may be the one whose click is being handled.
         item->deleteLater();
     }
+    for (const QString &path : m_recent.paths()) {
+        auto *item = new QAction(this);
+        item->setText(RecentFileList::Caption(path));
+        item->setToolTip(path);
+        item->setStatusTip(path);
+        connect(item, &QAction::triggered, this, [this, item] { MenRecentClick(item); });
+        MenRecent->insertAction(MenFileLine03, item);
+    }
+}
+
+QStringList TFrmMain::RecentFiles() const
+{
+    return m_recent.paths();
+}
+
+void TFrmMain::MenClearClick()
+{
+    m_recent.Clear();
+    ShowRecentFiles();
 }
 
 void TFrmMain::MenDeactivateClick()
 {
-    // The check mark itself is toggled by the menu; it is a switch of this run only.
+    // The check mark is toggled by the menu; it is a switch of this run only.
+    m_recent.setDeactivated(MenDeactivate->isChecked());
+}
+
+void TFrmMain::MenRecentClick(QAction *item)
+{
+    const QString path = DocumentFiles::SingleSeparators(item->toolTip());
+    // A file that went away leaves its item where it is.
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        return;
+    OpdAudio->selectFile(path);
+    OpenFile(path);
 }

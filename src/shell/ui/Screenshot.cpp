@@ -52,6 +52,18 @@ void takeModalLater(TFrmMain *main, const QString &path)
 void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window, const QStringList &files)
 {
     QObject::connect(main, &TFrmMain::firstShowingFinished, main, [main, path, window, files] {
+        if (window == QLatin1String("import")) {
+            // Taken while the import runs, which waits in a loop of its own.
+            QTimer::singleShot(0, main, [main, path, files] {
+                QTimer::singleShot(700, main, [main, path] {
+                    if (!main->FrmProgress()->grab().save(path, "PNG"))
+                        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                });
+                main->OpenFile(files.value(0));
+                main->close();
+            });
+            return;
+        }
         QWidget *target = main;
         int settleMs = 500;
         if (window == QLatin1String("recordnext")) {
@@ -135,6 +147,9 @@ void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &win
                 main->close();
             });
             return;
+        } else if (window == QLatin1String("documents")) {
+            for (const QString &file : files)
+                main->OpenFile(file);
         } else if (!window.isEmpty() && window != QLatin1String("main") && window != QLatin1String("recordnext")) {
             std::fprintf(stderr, "no window called %s\n", qPrintable(window));
         }

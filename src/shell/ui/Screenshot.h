@@ -13,6 +13,7 @@ class TFrmMain;
 /// converter's targets of its files), "pool", "status" (in the middle of a run), "playlist", "input" (the marker prompt of the document), "message" (the overwrite question
 /// with its translated buttons), "about", "recording" (a document recording) and "recordnext"
 /// (a Record next series under way; both need a sound card). The playlist and the converter's
-/// list hold `files`.
+/// list hold `files`; "documents" is the main window after opening them as documents, "import"
+/// the status window while the first of them is imported.
 void ScreenshotWhenShown(TFrmMain *main, const QString &path, const QString &window = QString(),
                          const QStringList &files = {});

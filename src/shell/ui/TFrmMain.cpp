@@ -18,6 +18,8 @@
 #include "files/FileTools.h"
 #include "files/TypeLists.h"
 #include "presentation/TimeText.h"
+#include "audio/DocumentFiles.h"
+#include "shell/ui/MainConverter.h"
 #include "shell/ui/MessageDialogs.h"
 #include "files/TemporaryFiles.h"
 #include "playlist/ui/TFrmPlayList.h"
@@ -32,6 +34,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -40,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTab>
@@ -85,7 +91,8 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
     m_engine = std::make_unique<AudioEngine>();
     m_playListDevice = std::make_unique<PlayListDevice>(*m_engine);
     m_desktop = std::make_unique<SystemDesktop>();
-    m_documents = std::make_unique<DocumentCommands>(*this, *this, *m_engine, *m_encoder);
+    m_converter = std::make_unique<MainConverter>(this);
+    m_documents = std::make_unique<DocumentCommands>(*this, *this, *m_engine, *m_encoder, *m_converter);
     m_folders.program = WithTrailingSlash(programFolder);
     m_presentation = std::make_unique<Presentation>(this, m_folders.program);
 
@@ -95,6 +102,13 @@ TFrmMain::TFrmMain(const QString &programFolder, const QStringList &args, QWidge
     MenCheckUpdate->setVisible(changes);
 
     m_openConverter = !args.isEmpty() && args.first().toLower() == QLatin1String("-conv");
+    QStringList files = args.mid(m_openConverter ? 1 : 0);
+    if (!files.isEmpty() && files.first() == QLatin1String("--"))
+        files.removeFirst();
+    for (const QString &file : std::as_const(files)) {
+        if (!file.isEmpty())
+            m_commandLineFiles << QDir::cleanPath(QDir::current().absoluteFilePath(file));
+    }
 
     m_folders = ResolveAppFolders(m_folders.program);
     KeepToolkitSettingsIn(m_folders.storage);
@@ -446,6 +460,7 @@ void TFrmMain::createDialogs()
     m_frmProgress = new TFrmProgress(context);
     m_frmConvert->setNamePoolSource(*m_frmFilePool);
     m_frmConvert->setConversionStatus(*m_frmProgress);
+    m_converter->setWindows(m_frmConvert, m_frmProgress);
     m_frmPlayList = new TFrmPlayList(context, *m_playListDevice);
     m_frmTextInput = new TFrmTextInput(context);
     bindSettings();
@@ -480,6 +495,9 @@ void TFrmMain::FormFirstShow()
     ApplyTheme(m_frmOptions->displayTheme());
     LoadLanguage(QString());
     MenNewClick();
+    // Once the window is up, so that imports and messages have it to show over.
+    if (!m_commandLineFiles.isEmpty())
+        QTimer::singleShot(0, this, &TFrmMain::openCommandLineFiles);
 
     // Both ask modally, so they wait until the window is up, one after the other.
     const bool converter = m_frmOptions->launchConverter() || m_openConverter;
@@ -557,12 +575,52 @@ bool TFrmMain::SaveDocument(TFrmAudio *d) { return m_documents->SaveDocument(d);
 void TFrmMain::ShowPlayButtonFor(TFrmAudio *d, bool playing) { m_documents->ShowPlayButtonFor(d, playing); }
 QString TFrmMain::AutomaticName(const QDateTime &now) const { return m_documents->AutomaticName(now); }
 
-void TFrmMain::MenOpenClick() {}
-void TFrmMain::MenSaveAsClick() {}
+void TFrmMain::MenSaveAsClick() { m_documents->MenSaveAsClick(); }
+bool TFrmMain::OpenFile(const QString &path) { return m_documents->OpenFile(path); }
 
-void TFrmMain::MenRecentClick(QAction *item)
+void TFrmMain::MenOpenClick()
 {
-    Q_UNUSED(item);
+    if (OpdAudio->exec() != QDialog::Accepted || OpdAudio->selectedFiles().isEmpty())
+        return;
+    OpenFile(OpdAudio->selectedFiles().first());
+}
+
+void TFrmMain::openCommandLineFiles()
+{
+    for (const QString &file : std::as_const(m_commandLineFiles))
+        OpenFile(file);
+}
+
+void TFrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void TFrmMain::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    // The drag ends first: the file manager is not kept waiting while files are imported.
+    QTimer::singleShot(0, this, [this, paths] { DropFiles(paths); });
+}
+
+void TFrmMain::DropFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (!DocumentFiles::DropAccepted(path))
+            continue;
+        OpdAudio->selectFile(path);
+        OpenFile(path);
+    }
 }
 
 QString TFrmMain::TakePoolName(bool use)
@@ -620,8 +678,13 @@ QString TFrmMain::TimeLabelText(qint32 milliseconds) const
 void TFrmMain::LoadLanguage(const QString &name)
 {
     m_presentation->LoadLanguage(name);
-    if (!OpdAudio)
+    if (!OpdAudio) {
         OpdAudio = Named<QFileDialog>(this, "OpdAudio");
+        OpdAudio->setAcceptMode(QFileDialog::AcceptOpen);
+        OpdAudio->setFileMode(QFileDialog::ExistingFile);
+        // The same dialog on every desktop, which tests can answer too.
+        OpdAudio->setOption(QFileDialog::DontUseNativeDialog);
+    }
     OpdAudio->setNameFilters(FilterTextToNameFilters(BuildOpenFilter(keptTexts().audioFiles)));
 }
 

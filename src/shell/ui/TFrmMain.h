@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Wavorin developers
 #pragma once
 
+#include "audio/RecentFileList.h"
 #include "audio/ui/DocumentHost.h"
 #include "presentation/ui/AppContext.h"
 #include "presentation/ui/Presentation.h"
@@ -16,6 +17,7 @@
 class AudioEngine;
 class Desktop;
 class DocumentCommands;
+class MainConverter;
 class PlayListDevice;
 class QAction;
 class QFileDialog;
@@ -48,7 +50,9 @@ class TFrmMain : public QMainWindow, public AppContext, public DocumentHost
     Q_OBJECT
 
 public:
-    /// args are the command-line arguments after the program name.
+    /// args are the command-line arguments after the program name: an optional "-conv" (any
+    /// letter case) that opens the converter, then the files to open as documents (a first
+    /// "--" ends the options, so that a file may begin with "-").
     TFrmMain(const QString &programFolder, const QStringList &args, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
@@ -124,6 +128,13 @@ public:
     QString TakePoolName(bool use) override;
     /// Full paths of the recent-files menu from the top.
     QStringList RecentFiles() const;
+    /// Opens path as a document, as Open does after its dialog.
+    bool OpenFile(const QString &path);
+    /// Files dropped on the main window: those of the converter's types open one after the
+    /// other, in the drop's order; the others are passed over.
+    void DropFiles(const QStringList &paths);
+    /// The files named on the command line, as absolute paths, in their order.
+    const QStringList &commandLineFiles() const { return m_commandLineFiles; }
 
     /// Fills the controls that hold the settings from the settings file (first showing).
     void LoadSettings();
@@ -246,6 +257,8 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWindow();
@@ -262,6 +275,9 @@ private:
     void OfferLeftRecordings();
     void bindSettings();
     void connectOptionsWindow();
+    /// Rebuilds the file items of the "Recent" submenu from the list.
+    void ShowRecentFiles();
+    void openCommandLineFiles();
 
     AppFolders m_folders;
     QString m_projectFolder;
@@ -270,12 +286,15 @@ private:
     bool m_toolCheckFailed = false;
     bool m_closing = false;
     QStringList m_recentAtStart; ///< the recent documents of the settings file, for OfferLeftRecordings
+    QStringList m_commandLineFiles;
+    RecentFileList m_recent;
     std::unique_ptr<Presentation> m_presentation;
     SettingsBinder m_settings;
     DocumentTabs *m_tabs = nullptr;
     PendingConversions *m_pendingConversions = nullptr;
     class MainEncoder;
     std::unique_ptr<MainEncoder> m_encoder;
+    std::unique_ptr<MainConverter> m_converter;
     std::unique_ptr<AudioEngine> m_engine;
     // Declared after the engine, so it goes before it.
     std::unique_ptr<PlayListDevice> m_playListDevice;
