@@ -208,8 +208,10 @@ bool AudioDocument::saveWithNotice()
     const bool ok = m_device->save();
     DeviceOpen = false;
     if (!ok) {
-        // The notice of a failed save must not clear Modified: the recording is still unsaved.
+        // The notice of a failed save must not clear Modified: the recording is still unsaved,
+        // held by the device, and a later Save writes it from there.
         AwaitingSaveNotice = false;
+        DeviceOpen = m_device->isOpen();
         emit failed(DocumentFailure::RecordNext, m_device->errorText());
     }
     return ok;
@@ -221,7 +223,9 @@ void AudioDocument::deviceNotified()
         return;
     AwaitingSaveNotice = false;
     if (!m_device->saveSucceeded()) {
-        // The take is still unsaved: Modified stays, and its side file with it.
+        // The take is still unsaved: Modified stays, and its side file with it; the device
+        // still holds it for a later Save.
+        DeviceOpen = m_device->isOpen();
         emit failed(DocumentFailure::RecordNext, m_device->errorText());
         return;
     }
