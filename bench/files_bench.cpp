@@ -135,6 +135,8 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/user")));
     qputenv("WAVORIN_COMMON_DATA_DIR", QFile::encodeName(dir.path() + QStringLiteral("/common")));
     QApplication app(argc, argv);
+    // Each figure as soon as it is known, also into a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int minutes = argc > 1 ? std::atoi(argv[1]) : 60;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const QString folder = dir.path() + QStringLiteral("/");
@@ -155,8 +157,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         for (int side = 0; side < 2; ++side) {
             const bool program = (side == 0) == (round % 2 == 0);
-            QFile::remove(exported);
-            QFile::remove(alone);
+            QFile::remove(program ? exported : alone);
             QElapsedTimer clock;
             if (program) {
                 CloseDocuments(main);
