@@ -133,7 +133,9 @@ bool ConversionJob::stoppedMeanwhile() const
 
 void ConversionJob::stopNow()
 {
-    if (m_done || m_stopsAtStart == m_converter.m_stopCount)
+    // A conversion whose tools are over only checks its result and puts it in place, which
+    // takes a moment: a stop lets it finish, as it lets a file whose tool has ended.
+    if (m_done || m_toolsOver || m_stopsAtStart == m_converter.m_stopCount)
         return;
     // A running tool is ended by the runner and reports itself; a running check is cut short.
     if (m_probe)
@@ -172,8 +174,11 @@ void ConversionJob::begin()
 
     m_sourceIdentity = FileIdentity(source);
     if (FileCopy::CopyNew(source, m_copy) != 0) {
-        if (sourceInfo.isFile() && lacksRoom(temp, sourceInfo.size()))
+        if (sourceInfo.isFile() && lacksRoom(temp, sourceInfo.size())) {
+            // Tools writing there now may have met the full disk too.
+            ++m_converter.m_tempFullCount;
             return fail(ConvertFailure::CopyFailed, noSpace(temp));
+        }
         return fail(ConvertFailure::CopyFailed, QStringLiteral("cannot read the file"));
     }
     // A source written to while it was copied may have left a copy of neither version.
@@ -190,7 +195,7 @@ void ConversionJob::probe(const QString &path, void (ConversionJob::*next)(const
     m_probe = probe;
     connect(probe, &AudioProbe::checked, this, [this, probe, next](const AudioCheck &check) {
         probe->deleteLater();
-        if (stoppedMeanwhile())
+        if (stoppedMeanwhile() && !m_toolsOver)
             return fail(stopFailure(), QStringLiteral("stopped"));
         (this->*next)(check);
     });
@@ -323,8 +328,10 @@ void ConversionJob::toolEnded()
 {
     const ToolJob &tool = *m_tool;
     m_tool = nullptr;
-    if (!m_firstStage)
+    if (!m_firstStage) {
+        m_toolsOver = true;
         emit toolsDone();
+    }
     const QString temp = m_converter.tempFolder();
     if (tool.outcome() == ToolJob::Outcome::Stopped)
         return stageDone(failure(ConvertFailure::Stopped, QStringLiteral("stopped")));
@@ -334,9 +341,12 @@ void ConversionJob::toolEnded()
                                  noSpace(temp)));
     }
     // Another conversion found the disk full while this tool wrote, and may have freed its
-    // space since: a failure here is for want of space too.
-    if (!tool.succeeded() && tempRanFullDuringStage())
-        return stageDone(failure(ConvertFailure::ToolFailed, noSpace(temp)));
+    // space since. A tool that met the full disk may have lost the end of its output and still
+    // ended with 0, leaving a result short by less than the length check tolerates: the stage
+    // fails for want of space, whatever its output looks like.
+    if (tool.outcome() != ToolJob::Outcome::FailedToStart && tempRanFullDuringStage())
+        return stageDone(failure(tool.succeeded() ? ConvertFailure::ResultInvalid : ConvertFailure::ToolFailed,
+                                 noSpace(temp)));
     if (!tool.succeeded()) {
         QString reason = tool.outcomeText();
         const QString said = lastLineOf(tool.output());

@@ -110,6 +110,7 @@ private:
     ConversionPlan m_plan;
     StepValues m_values;
     bool m_firstStage = false;
+    bool m_toolsOver = false;
     int m_tempFullAtStageStart = 0;
     QString m_stageIn, m_stageOut, m_stageExt, m_stageTool;
     QPointer<ToolJob> m_tool;

@@ -125,6 +125,8 @@ void ConversionQueue::openGate()
         ++m_running;
         emit conversionStarted(index);
         item.job->passGate();
+        // Its place among those prepared ahead is free for the next file.
+        scheduleLaunch();
     }
     m_opening = false;
     report();

@@ -197,3 +197,27 @@ TEST_F(ConversionQueueTest, StopEndsEveryRunningTool)
     EXPECT_EQ(m_toolsRunning, 0);
     EXPECT_EQ(QDir(temp()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
+
+// While one conversion's tool writes, the next one, prepared meanwhile, finds the temporary
+// disk full. The tool may have lost the end of its output without a word, by less than the
+// length check tolerates: its result fails for want of space instead of replacing the target.
+TEST_F(ConversionQueueTest, DiskFullDuringAnotherToolFailsIt)
+{
+    SmallDisk disk(1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk here";
+    m_converter->setFolders(m_tools.path(), disk.path());
+    m_tools.replace("lame", "lame-cuts-its-end.sh");
+    ConversionRequest small = request("small.wav");
+    ASSERT_TRUE(WriteToneWav(small.source, 2000));
+    ConversionRequest big = request("big.wav");
+    ASSERT_TRUE(WriteToneWav(big.source, 8000));
+    m_queue->add(small);
+    m_queue->add(big);
+    m_queue->start();
+    ASSERT_TRUE(WaitFor([&] { return ended(); }, 60000));
+    EXPECT_EQ(doneEvents(), QStringList({"done 0 not enough disk space in " + disk.path(),
+                                         "done 1 not enough disk space in " + disk.path(), "end"}));
+    EXPECT_FALSE(QFileInfo::exists(small.target));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}

@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -642,6 +643,9 @@ void TFrmConvert::BtnPreviewClick()
         DlgPreview->resize(m_context.ScaleForScreen(760), m_context.ScaleForScreen(420));
     }
     DlgPreview->setWindowTitle(BtnPreview->text().remove(QLatin1Char('&')));
+    // The preview shows in the window's font, as the list it previews.
+    for (QWidget *w : DlgPreview->findChildren<QWidget *>())
+        w->setFont(LisFiles->font());
     LisPreview->setHeaderLabels({LisFiles->headerItem()->text(kCaption), LisFiles->headerItem()->text(kTarget)});
     LisPreview->clear();
     const QList<QPair<QString, QString>> targets = PreviewTargets();
@@ -659,6 +663,11 @@ void TFrmConvert::BtnPreviewClick()
     // Whole paths, scrolled sideways when they are long, never cut short in the middle.
     LisPreview->resizeColumnToContents(0);
     LisPreview->resizeColumnToContents(1);
+    // As wide as the paths need, within the screen.
+    const int wanted = LisPreview->columnWidth(0) + LisPreview->columnWidth(1) + m_context.ScaleForScreen(60);
+    const QScreen *screen = DlgPreview->screen();
+    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    DlgPreview->resize(qBound(DlgPreview->width(), wanted, qMax(DlgPreview->width(), most)), DlgPreview->height());
     DlgPreview->show();
     DlgPreview->raise();
 }
