@@ -23,13 +23,16 @@ namespace {
 class Transport : public ProgramFixture
 {
 protected:
-    /// A document holding a silent WAV of the given length, as Open leaves it.
+    /// A new document holding a silent WAV of the given length, opened by Open. Each call opens
+    /// a file of its own, since Open brings a file that is open already to the front.
     TFrmAudio *openSound(qint64 ms)
     {
-        const QString path = inst.root() + QStringLiteral("sound_%1.wav").arg(ms);
+        const QString path = inst.root() + QStringLiteral("sound_%1_%2.wav").arg(ms).arg(++m_sounds);
         EXPECT_TRUE(WriteSilentWav(path, ms));
         return OpenInDocument(*main, path);
     }
+
+    int m_sounds = 0;
 
     /// The play-mode picture that is showing.
     static QString picture(TFrmAudio *d)

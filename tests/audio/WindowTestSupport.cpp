@@ -75,12 +75,9 @@ qint64 SoundMs(const QString &path)
 
 TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path)
 {
-    TFrmAudio *d = main.NewDocumentWindow(path);
-    EXPECT_TRUE(d->document().open(path)) << path.toStdString();
-    d->setWindowTitle(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-    // Stop sets the bars' ranges to the sound and the end marker to its end.
-    main.Stop(d);
-    return d;
+    // The program's own Open, after its dialog.
+    EXPECT_TRUE(main.OpenFile(path)) << path.toStdString();
+    return main.activeDocument();
 }
 
 PositionSpan::PositionSpan(TFrmAudio *d)

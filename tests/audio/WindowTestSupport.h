@@ -32,8 +32,8 @@ public:
     int highest = 0;
 };
 
-/// A new document holding path, as opening a file leaves it: device open, markers spanning
-/// the sound, stopped. (Open itself comes later; this uses the document's own open.)
+/// The document holding path, opened by the program's Open: device open, markers spanning the
+/// sound, stopped. A file that is open already is brought to the front.
 TFrmAudio *OpenInDocument(TFrmMain &main, const QString &path);
 
 /// Answers the next showing of the text input window as a person would: types text into its
