@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -543,9 +545,14 @@ TEST_F(Files, ExportToAFullOrReadOnlyDisk)
 }
 
 // A recording that was never saved, saved as MP3, is written to its WAV first and then
-// exported: the MP3 holds the recording, and nothing is left unsaved.
+// exported with the options' tags and bitrate: the MP3 holds the recording, and nothing is left
+// unsaved.
 TEST_F(Files, ExportOfANewRecording)
 {
+    main->FrmOptions()->EdtArtist->setText(QStringLiteral("Chamber Choir"));
+    main->FrmOptions()->EdtAlbum->setText(QStringLiteral("Rehearsals"));
+    main->FrmOptions()->EdtYear->setText(QStringLiteral("2026"));
+    main->FrmOptions()->CbbBitrate->setCurrentText(QStringLiteral("128"));
     TFrmAudio *d = main->activeDocument();
     main->Record(d);
     ASSERT_EQ(d->document().PlayMode, DocumentState::Recording);
@@ -562,6 +569,17 @@ TEST_F(Files, ExportOfANewRecording)
     // The encoder's priming and padding add at most a few frames of 1152 samples.
     EXPECT_NEAR(SoundMs(mp3), recorded, 150);
     EXPECT_NEAR(SoundMs(wav), recorded, 100);
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("format_tags=artist,album,date:stream=bit_rate"), QStringLiteral("-of"),
+                 QStringLiteral("default=noprint_wrappers=1"), mp3});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QString seen = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(seen.contains(QStringLiteral("TAG:artist=Chamber Choir"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("TAG:album=Rehearsals"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("TAG:date=2026"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("bit_rate=128000"))) << seen.toStdString();
     EXPECT_FALSE(d->document().Modified);
     EXPECT_EQ(d->document().WorkingFile, mp3);
     EXPECT_EQ(d->windowTitle(), QString("take.mp3"));
