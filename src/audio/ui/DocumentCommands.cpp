@@ -388,6 +388,7 @@ bool DocumentCommands::OpenFile(const QString &path)
     d->LblEndPos->setText(d->LblPos->text());
     d->setWindowTitle(FileNameOf(file));
     document.RecordedMs = shown;
+    d->PnlWave->showFile(document.device()->soundPath(), length);
     d->setFocus();
     m_host.AddRecentFile(file, true);
     return true;
